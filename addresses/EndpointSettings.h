@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace lanque {
+
+// Service hosts, the maker's pages and the default numbers, fixed at build time.
+struct EndpointSettings {
+    QString QqPresenceHost;
+    QString QqGroupHost;
+    QString WangwangHost;
+    QString TradeMessengerHost;
+    QString WangwangImageHost;
+    QString ReferrerSite;
+    QString AboutPageAddress;
+    QString AdPageAddress;
+    QString DirectoryPageAddress;
+    QString DefaultQqNumber;
+    QString DefaultGroupNumber;
+
+    // The values this build was configured with.
+    static EndpointSettings builtIn();
+};
+
+} // namespace lanque

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "addresses/EndpointSettings.h"
+
+#include <QString>
+
+namespace lanque {
+
+// The pane's location before anything was loaded, and the blank page.
+inline const QString InitialLocation = QStringLiteral("http:///");
+inline const QString BlankPage = QStringLiteral("about:blank");
+
+// Assembles every address the program opens, loads or compares.
+//
+// Typed text is inserted as one percent-encoded URI component, so that no input
+// can add a parameter, cut the query short or change the path of a request.
+class ServiceAddresses {
+public:
+    explicit ServiceAddresses(EndpointSettings settings);
+
+    const EndpointSettings &settings() const { return m_settings; }
+
+    QString QqPresenceAddress(const QString &input) const;
+    QString QqChatAddress(const QString &input) const;
+    QString QqGroupPrefix() const;
+    // The group page: `prefix` (what the window holds for it) followed by the number.
+    static QString QqGroupJoinAddress(const QString &prefix, const QString &input);
+    QString WangwangPresenceAddress(const QString &input) const;
+    QString WangwangMessageAddress(const QString &input) const;
+    QString TradeMessageAddress(const QString &input) const;
+    QString MsnAddress(const QString &input) const;
+    QString YahooAddress(const QString &input) const;
+    QString SkypeAddress(const QString &input) const;
+    QString WangwangOfflineImageAddress() const;
+
+    // UTF-8, percent-encoded; letters, digits, "-._~" and "@" are kept as they are.
+    static QString encodeComponent(const QString &input);
+
+private:
+    EndpointSettings m_settings;
+};
+
+} // namespace lanque

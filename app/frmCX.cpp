@@ -1,0 +1,327 @@
+#include "app/frmCX.h"
+
+#include "app/ClickableLabel.h"
+#include "panels/HeaderLinks.h"
+#include "panels/OtherPanel.h"
+#include "panels/PresenceDetector.h"
+#include "panels/QqPanel.h"
+#include "panels/WangwangPanel.h"
+#include "platform/Platform.h"
+#include "resources/Pictures.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace lanque {
+
+namespace {
+
+// Layout is given in twips; 15 twips make one device-independent pixel.
+int px(int twips)
+{
+    return qRound(twips / 15.0);
+}
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+template <class Control>
+Control *place(QWidget *container, const char *name, QRect geometry)
+{
+    auto *control = new Control(container);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+QFont songFont(int points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSize(points);
+    return font;
+}
+
+QFont heiFont(int points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("黑体"), QStringLiteral("SimHei"),
+                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(points);
+    return font;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+// The banner, drawn at its own size from the top left corner and cut off by
+// the box and the window rather than scaled.
+class BannerBox final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const qreal dpr = devicePixelRatioF();
+        if (m_banner.isNull() || !qFuzzyCompare(m_banner.devicePixelRatio(), dpr))
+            m_banner = pictures::banner(dpr);
+        QPainter(this).drawPixmap(0, 0, m_banner);
+    }
+
+private:
+    QPixmap m_banner;
+};
+
+QPushButton *button(QWidget *container, const char *name, QRect geometry, const QString &caption)
+{
+    auto *control = place<QPushButton>(container, name, geometry);
+    control->setText(caption);
+    control->setAutoDefault(false);
+    control->setDefault(false);
+    return control;
+}
+
+QGroupBox *frame(QWidget *container, const char *name, QRect geometry, const QString &caption)
+{
+    auto *control = place<QGroupBox>(container, name, geometry);
+    control->setTitle(caption);
+    return control;
+}
+
+QLabel *label(QWidget *container, const char *name, QRect geometry, const QString &caption)
+{
+    auto *control = place<QLabel>(container, name, geometry);
+    control->setText(caption);
+    return control;
+}
+
+QComboBox *editableCombo(QWidget *container, const char *name, QRect geometry)
+{
+    auto *control = place<QComboBox>(container, name, geometry);
+    control->setEditable(true);
+    // Only the program adds to the list, and the text stays as typed.
+    control->setInsertPolicy(QComboBox::NoInsert);
+    control->setCompleter(nullptr);
+    control->setDuplicatesEnabled(true);
+    return control;
+}
+
+QLabel *picture(QWidget *container, const char *name, QRect geometry, const QPixmap &pixmap)
+{
+    auto *control = place<QLabel>(container, name, geometry);
+    control->setPixmap(pixmap);
+    return control;
+}
+
+} // namespace
+
+frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+    , m_addresses(settings)
+{
+    setObjectName(QStringLiteral("frmCX"));
+    setWindowTitle(QStringLiteral("蓝鹊在线聊天工具"));
+    setWindowIcon(pictures::windowIcon());
+    setFont(songFont(9));
+    setFixedSize(px(5475), px(5370));
+    setCursor(pictures::pointingCursor());
+
+    buildControls();
+    setTabOrder();
+
+    m_visiblePane = platform.createVisiblePane(m_visiblePaneHost);
+    m_hiddenPane = platform.createHiddenPane();
+    m_qqPanel = std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, platform.shellOpen(),
+                                          platform.infoBox(), platform.numericTest());
+    m_presenceDetector = std::make_unique<PresenceDetector>(
+        m_model, m_addresses.WangwangOfflineImageAddress(), *m_hiddenPane);
+    m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
+                                                      platform.infoBox(), *m_presenceDetector);
+    m_otherPanel =
+        std::make_unique<OtherPanel>(m_model, m_addresses, *m_hiddenPane, platform.infoBox());
+    m_headerLinks = std::make_unique<HeaderLinks>(m_model, settings, platform.shellOpen());
+
+    connect(m_model.cmdQQ, &QAbstractButton::clicked, this, [this] { showPanel(m_model.fraQQ); });
+    connect(m_model.cmdWangwang, &QAbstractButton::clicked, this,
+            [this] { showPanel(m_model.fraWangwang); });
+    connect(m_model.cmdOther, &QAbstractButton::clicked, this,
+            [this] { showPanel(m_model.fraOther); });
+
+    Load();
+}
+
+frmCX::~frmCX() = default;
+
+void frmCX::buildControls()
+{
+    WindowModel &m = m_model;
+    m.frmCX = this;
+
+    m.cmdAbout = button(this, "cmdAbout", twips(4440, 1320, 975, 375), QStringLiteral("石竹站点"));
+    m.cmdAbout->setToolTip(QStringLiteral("石竹主力站点"));
+
+    auto *banner = place<BannerBox>(this, "LQPic", twips(0, 0, 5535, 1215));
+    m.lblAD = place<ClickableLabel>(banner, "lblAD", twips(4680, 400, 855, 255));
+    m.lblAD->setText(QStringLiteral("石竹建站"));
+    setTextColour(m.lblAD, QColor(0xff, 0xff, 0xff));
+    m.lblAD->setToolTip(QStringLiteral("域名空间注册，享受站长生活"));
+    m.lblDaohang = place<ClickableLabel>(banner, "lblDaohang", twips(4680, 120, 855, 255));
+    m.lblDaohang->setText(QStringLiteral("网址导航"));
+    setTextColour(m.lblDaohang, QColor(0xff, 0x80, 0x00));
+    m.lblDaohang->setCursor(pictures::pointingCursor());
+    m.lblDaohang->setToolTip(QStringLiteral("全国网址导航，还有常州地区导航"));
+    auto *lblFor = label(banner, "lblFor", twips(840, 720, 4455, 255),
+                         QStringLiteral("集QQ、MSN、SKYPE、雅虎和淘宝于一体在线聊天工具"));
+    setTextColour(lblFor, lblFor->palette().color(QPalette::HighlightedText));
+    lblFor->setFont(songFont(9));
+    auto *lblLQ =
+        label(banner, "lblLQ", twips(480, 240, 3255, 495), QStringLiteral("蓝鹊在线聊天工具"));
+    setTextColour(lblLQ, QColor(0xe0, 0xe0, 0xe0));
+    QFont title = heiFont(18);
+    title.setBold(true);
+    lblLQ->setFont(title);
+
+    m.cmdOther = button(this, "cmdOther", twips(2280, 1320, 975, 375), QStringLiteral("其他工具"));
+    m.cmdWangwang =
+        button(this, "cmdWangwang", twips(1200, 1320, 1095, 375), QStringLiteral("旺旺工具"));
+    m.cmdQQ = button(this, "cmdQQ", twips(120, 1320, 1095, 375), QStringLiteral("QQ工具"));
+
+    m.fraOther = frame(this, "fraOther", twips(120, 1800, 5295, 3495), QStringLiteral("其他在线工具"));
+    m.txtOther = place<QLineEdit>(m.fraOther, "txtOther", twips(1200, 720, 2775, 285));
+    m.txtOther->setAlignment(Qt::AlignCenter);
+    auto *fraCaozuo =
+        frame(m.fraOther, "fraCaozuo", twips(120, 1320, 5055, 2055), QStringLiteral("操作栏"));
+    m.cmdSkype = button(fraCaozuo, "cmdSkype", twips(2520, 1320, 2295, 375),
+                        QStringLiteral("和Tom-Skype 语聊"));
+    m.cmdYahoo = button(fraCaozuo, "cmdYahoo", twips(2520, 720, 2295, 375),
+                        QStringLiteral("点这里和我Yahoo 聊天"));
+    auto *cmdMSN = place<QToolButton>(fraCaozuo, "cmdMSN", twips(240, 720, 2055, 975));
+    cmdMSN->setText(QStringLiteral("点这里和我MSN 聊天"));
+    cmdMSN->setIcon(QIcon(pictures::msnIcon(2)));
+    cmdMSN->setIconSize(QSize(20, 20));
+    cmdMSN->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    cmdMSN->setFocusPolicy(Qt::StrongFocus);
+    m.cmdMSN = cmdMSN;
+    label(m.fraOther, "lblexp", twips(4080, 720, 1095, 255), QStringLiteral("例如：xq301"));
+    label(m.fraOther, "lblOther", twips(480, 360, 1575, 255), QStringLiteral("请输入其他帐号:"));
+
+    // Below the client area: the hidden pane never shows, whatever it loads.
+    auto *hiddenPaneSpot = place<QWidget>(this, "LQWBrowser1", twips(2520, 6360, 1935, 1575));
+    hiddenPaneSpot->setFocusPolicy(Qt::TabFocus);
+
+    m.fraWangwang =
+        frame(this, "fraWangwang", twips(120, 1800, 5295, 3495), QStringLiteral("旺旺在线查询"));
+    m.cmdAlichn = button(m.fraWangwang, "cmdAlichn", twips(3240, 1560, 1695, 375),
+                         QStringLiteral("发送贸易通信息"));
+    m.cmdTliao = button(m.fraWangwang, "cmdTliao", twips(1800, 1560, 1335, 375),
+                        QStringLiteral("发送旺旺信息"));
+    m.cmdTchaxun = button(m.fraWangwang, "cmdTchaxun", twips(360, 1560, 1335, 375),
+                          QStringLiteral("查询是否在线"));
+    m.cmbTaobao = editableCombo(m.fraWangwang, "cmbTaobao", twips(1440, 960, 2415, 315));
+    auto *fraTaobao =
+        frame(m.fraWangwang, "fraTaobao", twips(360, 2280, 4575, 1095), QStringLiteral("状态"));
+    m.imgThide = picture(fraTaobao, "imgThide", twips(1680, 360, 1155, 270),
+                         pictures::offlineBadge(devicePixelRatioF()));
+    m.imgTshow = picture(fraTaobao, "imgTshow", twips(1680, 360, 1155, 285),
+                         pictures::onlineBadge(devicePixelRatioF()));
+    m.imgTshow->hide();
+    m.lblTStatus =
+        label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), QStringLiteral("准备ing..."));
+    m.lblTStatus->setAlignment(Qt::AlignCenter);
+    label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255), QStringLiteral("请输入查询的旺旺号:"));
+
+    m.fraQQ = frame(this, "fraQQ", twips(120, 1800, 5295, 3495), QStringLiteral("QQ在线查询"));
+    // Below the frame's lower edge: holds the group address prefix, never seen.
+    m.txtQqun = place<QLineEdit>(m.fraQQ, "txtQqun", twips(1560, 4200, 2895, 285));
+    m.txtQqun->setText(m_addresses.QqGroupPrefix());
+    m.cmdQgp =
+        button(m.fraQQ, "cmdQgp", twips(3360, 1320, 1335, 375), QStringLiteral("立即加入Q群"));
+    m.cmdQliao =
+        button(m.fraQQ, "cmdQliao", twips(2160, 1320, 1095, 375), QStringLiteral("临时聊天"));
+    m.cmdQchaxun =
+        button(m.fraQQ, "cmdQchaxun", twips(600, 1320, 1455, 375), QStringLiteral("查询是否在线"));
+    auto *fraStatus =
+        frame(m.fraQQ, "fraStatus", twips(720, 2040, 3855, 1275), QStringLiteral("状态"));
+    m_visiblePaneHost = place<QWidget>(fraStatus, "LQWBrowser", twips(840, 240, 1815, 880));
+    m_visiblePaneHost->setAutoFillBackground(true);
+    QPalette blank = m_visiblePaneHost->palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    m_visiblePaneHost->setPalette(blank);
+    m_visiblePaneHost->setFocusPolicy(Qt::TabFocus);
+    m.cmbQQ = editableCombo(m.fraQQ, "cmbQQ", twips(1440, 840, 2415, 315));
+    auto *lblQL = label(m.fraQQ, "lblQL", twips(360, 480, 2535, 255),
+                        QStringLiteral("请输入查询的QQ帐号或QQ群号:"));
+    lblQL->setToolTip(QStringLiteral("对方QQ帐号"));
+
+    banner->setFocusPolicy(Qt::TabFocus);
+
+    // The window's own cursor is for its bare surface; the controls keep theirs.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setCursor(Qt::ArrowCursor);
+}
+
+void frmCX::setTabOrder()
+{
+    const char *const order[] = {
+        "cmbQQ",     "cmdQchaxun", "cmdQliao", "cmdQgp",      "txtQqun",  "LQWBrowser1",
+        "cmbTaobao", "cmdTchaxun", "cmdTliao", "cmdAlichn",   "txtOther", "cmdMSN",
+        "cmdYahoo",  "cmdSkype",   "cmdQQ",    "cmdWangwang", "cmdOther", "LQPic",
+        "cmdAbout",  "LQWBrowser",
+    };
+    QWidget *previous = nullptr;
+    for (const char *name : order) {
+        auto *next = findChild<QWidget *>(QString::fromLatin1(name));
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void frmCX::Load()
+{
+    m_model.txtQqun->setText(m_addresses.QqGroupPrefix());
+    showPanel(m_model.fraQQ);
+    m_visiblePane->Navigate(BlankPage);
+    assignComboText(m_model.cmbQQ, m_addresses.settings().DefaultQqNumber);
+    m_model.cmbQQ->setFocus();
+}
+
+void frmCX::showPanel(QWidget *panel)
+{
+    for (QWidget *frame : {static_cast<QWidget *>(m_model.fraQQ), static_cast<QWidget *>(m_model.fraWangwang),
+                           static_cast<QWidget *>(m_model.fraOther)})
+        frame->setVisible(frame == panel);
+}
+
+void frmCX::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    if (const QScreen *screen = this->screen()) {
+        QRect area = frameGeometry();
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+}
+
+} // namespace lanque

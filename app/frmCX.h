@@ -1,0 +1,51 @@
+#pragma once
+
+#include "addresses/ServiceAddresses.h"
+#include "panels/WindowModel.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace lanque {
+
+class BrowserPane;
+class HeaderLinks;
+class OtherPanel;
+class Platform;
+class PresenceDetector;
+class QqPanel;
+class WangwangPanel;
+
+// The program's only window: the banner with its links, three tab buttons and
+// the QQ, Wangwang and other-messenger panels.
+class frmCX final : public QWidget {
+    Q_OBJECT
+public:
+    frmCX(const EndpointSettings &settings, Platform &platform, QWidget *parent = nullptr);
+    ~frmCX() override;
+
+    const WindowModel &model() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void setTabOrder();
+    void Load();
+    void showPanel(QWidget *panel);
+
+    ServiceAddresses m_addresses;
+    WindowModel m_model;
+    QWidget *m_visiblePaneHost = nullptr;
+    std::unique_ptr<BrowserPane> m_visiblePane;
+    std::unique_ptr<BrowserPane> m_hiddenPane;
+    std::unique_ptr<QqPanel> m_qqPanel;
+    std::unique_ptr<PresenceDetector> m_presenceDetector;
+    std::unique_ptr<WangwangPanel> m_wangwangPanel;
+    std::unique_ptr<OtherPanel> m_otherPanel;
+    std::unique_ptr<HeaderLinks> m_headerLinks;
+    bool m_centred = false;
+};
+
+} // namespace lanque

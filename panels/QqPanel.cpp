@@ -1,0 +1,90 @@
+#include "panels/QqPanel.h"
+
+#include "addresses/ServiceAddresses.h"
+#include "platform/BrowserPane.h"
+#include "platform/DesktopServices.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace lanque {
+
+QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
+                 BrowserPane &visiblePane, ShellOpen &shellOpen, InfoBox &infoBox,
+                 const NumericTest &numericTest, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_addresses(addresses)
+    , m_visiblePane(visiblePane)
+    , m_shellOpen(shellOpen)
+    , m_infoBox(infoBox)
+    , m_numericTest(numericTest)
+{
+    connect(m_window.cmbQQ, &QComboBox::editTextChanged, this, &QqPanel::onChange);
+    connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::onQuery);
+    connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::onChat);
+    connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::onJoin);
+}
+
+void QqPanel::onChange()
+{
+    const bool enabled = !m_window.cmbQQ->currentText().isEmpty();
+    m_window.cmdQchaxun->setEnabled(enabled);
+    m_window.cmdQliao->setEnabled(enabled);
+    m_window.cmdQgp->setEnabled(enabled);
+}
+
+std::optional<QString> QqPanel::checkedNumber(const Check &check)
+{
+    const QString text = m_window.cmbQQ->currentText();
+    if (text.isEmpty()) {
+        m_infoBox.show(m_window.frmCX, check.emptyMessage, InfoBoxTitle);
+        m_window.cmbQQ->setFocus();
+        return std::nullopt;
+    }
+    if (!m_numericTest.isNumeric(text)) {
+        m_infoBox.show(m_window.frmCX, check.refusalMessage, InfoBoxTitle);
+        m_window.cmbQQ->setFocus();
+        assignComboText(m_window.cmbQQ, check.defaultNumber);
+        return std::nullopt;
+    }
+    return text;
+}
+
+namespace {
+const QString PersonEmpty = QStringLiteral("请输入对方QQ帐号!");
+const QString PersonRefused = QStringLiteral("请输入对方QQ的数字帐号！");
+const QString GroupEmpty = QStringLiteral("请输入QQ群号!");
+const QString GroupRefused = QStringLiteral("请输入QQ群的数字帐号！");
+} // namespace
+
+void QqPanel::onQuery()
+{
+    const auto number =
+        checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
+    if (!number)
+        return;
+    m_visiblePane.Navigate(m_addresses.QqPresenceAddress(*number));
+    m_window.cmbQQ->addItem(*number);
+}
+
+void QqPanel::onChat()
+{
+    const auto number =
+        checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
+    if (!number)
+        return;
+    m_visiblePane.Navigate(m_addresses.QqChatAddress(*number));
+}
+
+void QqPanel::onJoin()
+{
+    const auto number =
+        checkedNumber({GroupEmpty, GroupRefused, m_addresses.settings().DefaultGroupNumber});
+    if (!number)
+        return;
+    m_shellOpen.open(m_addresses.QqGroupJoinAddress(m_window.txtQqun->text(), *number));
+}
+
+} // namespace lanque

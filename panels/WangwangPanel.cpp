@@ -1,0 +1,70 @@
+#include "panels/WangwangPanel.h"
+
+#include "addresses/ServiceAddresses.h"
+#include "panels/PresenceDetector.h"
+#include "platform/BrowserPane.h"
+#include "platform/DesktopServices.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+
+namespace lanque {
+
+WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &addresses,
+                             BrowserPane &hiddenPane, InfoBox &infoBox, PresenceDetector &detector,
+                             QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_addresses(addresses)
+    , m_hiddenPane(hiddenPane)
+    , m_infoBox(infoBox)
+    , m_detector(detector)
+{
+    connect(m_window.cmbTaobao, &QComboBox::editTextChanged, this, &WangwangPanel::onChange);
+    connect(m_window.cmdTchaxun, &QAbstractButton::clicked, this, &WangwangPanel::onQuery);
+    connect(m_window.cmdTliao, &QAbstractButton::clicked, this, &WangwangPanel::onMessage);
+    connect(m_window.cmdAlichn, &QAbstractButton::clicked, this, &WangwangPanel::onTradeMessage);
+}
+
+void WangwangPanel::onChange()
+{
+    const bool enabled = !m_window.cmbTaobao->currentText().isEmpty();
+    m_window.cmdTchaxun->setEnabled(enabled);
+    m_window.cmdTliao->setEnabled(enabled);
+    m_window.cmdAlichn->setEnabled(enabled);
+}
+
+bool WangwangPanel::accountGiven()
+{
+    if (!m_window.cmbTaobao->currentText().isEmpty())
+        return true;
+    m_infoBox.show(m_window.frmCX, QStringLiteral("请输入旺旺帐号!"), InfoBoxTitle);
+    m_window.cmbTaobao->setFocus();
+    return false;
+}
+
+void WangwangPanel::onQuery()
+{
+    if (!accountGiven())
+        return;
+    const QString account = m_window.cmbTaobao->currentText();
+    m_detector.watch(m_hiddenPane.Navigate(m_addresses.WangwangPresenceAddress(account)));
+    m_window.lblTStatus->setText(QStringLiteral("检查ing..."));
+    m_window.cmbTaobao->addItem(account);
+}
+
+void WangwangPanel::onMessage()
+{
+    if (accountGiven())
+        m_hiddenPane.Navigate(
+            m_addresses.WangwangMessageAddress(m_window.cmbTaobao->currentText()));
+}
+
+void WangwangPanel::onTradeMessage()
+{
+    if (accountGiven())
+        m_hiddenPane.Navigate(m_addresses.TradeMessageAddress(m_window.cmbTaobao->currentText()));
+}
+
+} // namespace lanque

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "panels/WindowModel.h"
+
+#include <QObject>
+
+namespace lanque {
+
+class BrowserPane;
+class InfoBox;
+class PresenceDetector;
+class ServiceAddresses;
+
+// Wangwang presence query, Wangwang message and trade-messenger message for
+// the account in cmbTaobao, all loaded in the hidden pane.
+class WangwangPanel final : public QObject {
+    Q_OBJECT
+public:
+    WangwangPanel(const WindowModel &window, const ServiceAddresses &addresses,
+                  BrowserPane &hiddenPane, InfoBox &infoBox, PresenceDetector &detector,
+                  QObject *parent = nullptr);
+
+private:
+    void onChange();
+    void onQuery();
+    void onMessage();
+    void onTradeMessage();
+    bool accountGiven();
+
+    const WindowModel &m_window;
+    const ServiceAddresses &m_addresses;
+    BrowserPane &m_hiddenPane;
+    InfoBox &m_infoBox;
+    PresenceDetector &m_detector;
+};
+
+} // namespace lanque

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractButton;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace lanque {
+
+class ClickableLabel;
+
+// The title of every information box.
+inline const QString InfoBoxTitle = QStringLiteral("蓝鹊在线查询器");
+
+// The named controls of the window that the panel logic reads and writes.
+struct WindowModel {
+    QWidget *frmCX = nullptr;
+
+    QGroupBox *fraQQ = nullptr;
+    QGroupBox *fraWangwang = nullptr;
+    QGroupBox *fraOther = nullptr;
+    QAbstractButton *cmdQQ = nullptr;
+    QAbstractButton *cmdWangwang = nullptr;
+    QAbstractButton *cmdOther = nullptr;
+
+    QAbstractButton *cmdAbout = nullptr;
+    ClickableLabel *lblAD = nullptr;
+    ClickableLabel *lblDaohang = nullptr;
+
+    QComboBox *cmbQQ = nullptr;
+    QLineEdit *txtQqun = nullptr;
+    QAbstractButton *cmdQchaxun = nullptr;
+    QAbstractButton *cmdQliao = nullptr;
+    QAbstractButton *cmdQgp = nullptr;
+
+    QComboBox *cmbTaobao = nullptr;
+    QAbstractButton *cmdTchaxun = nullptr;
+    QAbstractButton *cmdTliao = nullptr;
+    QAbstractButton *cmdAlichn = nullptr;
+    QLabel *lblTStatus = nullptr;
+    QLabel *imgThide = nullptr;
+    QLabel *imgTshow = nullptr;
+
+    QLineEdit *txtOther = nullptr;
+    QAbstractButton *cmdMSN = nullptr;
+    QAbstractButton *cmdYahoo = nullptr;
+    QAbstractButton *cmdSkype = nullptr;
+};
+
+// Puts `text` into an editable combo box the way typing does: its change
+// handling runs even when the text was already there.
+void assignComboText(QComboBox *combo, const QString &text);
+
+} // namespace lanque

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/BrowserPane.h"
+#include "platform/DesktopServices.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace lanque {
+
+// Everything the window asks of the desktop, handed to it at construction.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The visible pane draws inside `host`; the hidden pane has no surface at all.
+    virtual std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) = 0;
+    virtual std::unique_ptr<BrowserPane> createHiddenPane() = 0;
+
+    virtual ShellOpen &shellOpen() = 0;
+    virtual InfoBox &infoBox() = 0;
+    virtual const NumericTest &numericTest() const = 0;
+};
+
+} // namespace lanque

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/BrowserEngine.h"
+#include "platform/Platform.h"
+
+#include <QLocale>
+
+namespace lanque {
+
+// Opens web pages with QDesktopServices and messenger addresses with the
+// desktop's registered application, refusing every other scheme.
+class DesktopShellOpen final : public ShellOpen {
+public:
+    void open(const QString &address) override;
+};
+
+class MessageInfoBox final : public InfoBox {
+public:
+    void show(QWidget *owner, const QString &prompt, const QString &title) override;
+};
+
+// A text is numeric when the system locale or the C locale converts all of it
+// to a finite number.
+class LocaleNumericTest final : public NumericTest {
+public:
+    explicit LocaleNumericTest(QLocale systemLocale);
+    bool isNumeric(const QString &text) const override;
+
+private:
+    QLocale m_system;
+    QLocale m_c;
+};
+
+class RealPlatform final : public Platform {
+public:
+    explicit RealPlatform(QLocale systemLocale);
+
+    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override;
+    std::unique_ptr<BrowserPane> createHiddenPane() override;
+    ShellOpen &shellOpen() override { return m_shellOpen; }
+    InfoBox &infoBox() override { return m_infoBox; }
+    const NumericTest &numericTest() const override { return m_numericTest; }
+
+    BrowserEngine &engine() { return m_engine; }
+
+private:
+    BrowserEngine m_engine;
+    DesktopShellOpen m_shellOpen;
+    MessageInfoBox m_infoBox;
+    LocaleNumericTest m_numericTest;
+};
+
+} // namespace lanque
