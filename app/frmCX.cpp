@@ -273,6 +273,14 @@ void frmCX::buildControls()
 
     banner->setFocusPolicy(Qt::TabFocus);
 
+    // A fallback font may set a caption wider than the named one would; a label
+    // then grows to the right rather than cut its text off.
+    for (QLabel *caption : findChildren<QLabel *>()) {
+        if (!caption->text().isEmpty() && caption->alignment().testFlag(Qt::AlignLeft) &&
+            caption->sizeHint().width() > caption->width())
+            caption->resize(caption->sizeHint().width(), caption->height());
+    }
+
     // The window's own cursor is for its bare surface; the controls keep theirs.
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->setCursor(Qt::ArrowCursor);

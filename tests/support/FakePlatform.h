@@ -1,0 +1,94 @@
+#pragma once
+
+#include "addresses/EndpointSettings.h"
+#include "platform/Platform.h"
+#include "platform/RealPlatform.h"
+
+#include <QList>
+#include <QStringList>
+
+class QWidget;
+
+namespace lanque::test {
+
+// Records every address it is sent to; completions are raised by the test.
+class FakePane final : public BrowserPane {
+public:
+    NavigationId Navigate(const QString &address) override
+    {
+        navigations.append(address);
+        return ++lastId;
+    }
+    void complete(NavigationId id, const QString &reached, bool loaded = true)
+    {
+        Q_EMIT NavigateComplete2(id, reached, loaded);
+    }
+
+    QStringList navigations;
+    NavigationId lastId = 0;
+};
+
+class FakeShellOpen final : public ShellOpen {
+public:
+    void open(const QString &address) override { opened.append(address); }
+    QStringList opened;
+};
+
+class FakeInfoBox final : public InfoBox {
+public:
+    struct Shown {
+        QWidget *owner;
+        QString prompt;
+        QString title;
+    };
+    void show(QWidget *owner, const QString &prompt, const QString &title) override
+    {
+        shown.append({owner, prompt, title});
+    }
+    QList<Shown> shown;
+};
+
+class FakePlatform final : public Platform {
+public:
+    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *) override
+    {
+        auto pane = std::make_unique<FakePane>();
+        visiblePane = pane.get();
+        return pane;
+    }
+    std::unique_ptr<BrowserPane> createHiddenPane() override
+    {
+        auto pane = std::make_unique<FakePane>();
+        hiddenPane = pane.get();
+        return pane;
+    }
+    ShellOpen &shellOpen() override { return shell; }
+    InfoBox &infoBox() override { return infoBoxes; }
+    const NumericTest &numericTest() const override { return numbers; }
+
+    FakePane *visiblePane = nullptr;
+    FakePane *hiddenPane = nullptr;
+    FakeShellOpen shell;
+    FakeInfoBox infoBoxes;
+    LocaleNumericTest numbers{QLocale::c()};
+};
+
+// Settings of a build for tests: hosts that can be told apart in an address.
+inline EndpointSettings testSettings()
+{
+    return EndpointSettings{
+        .QqPresenceHost = QStringLiteral("qq-presence.test"),
+        .QqGroupHost = QStringLiteral("qq-group.test"),
+        .WangwangHost = QStringLiteral("wangwang.test:8081"),
+        .TradeMessengerHost = QStringLiteral("trade.test"),
+        .WangwangImageHost = QStringLiteral("images.test"),
+        .ReferrerSite = QStringLiteral("maker.test"),
+        .AboutPageAddress = QStringLiteral("http://maker.test/"),
+        .AdPageAddress = QStringLiteral("http://ad.maker.test/"),
+        .DirectoryPageAddress = QStringLiteral("http://maker.test/cn"),
+        .DefaultQqNumber = QStringLiteral("100000001"),
+        .DefaultGroupNumber = QStringLiteral("20000002"),
+    };
+}
+
+} // namespace lanque::test

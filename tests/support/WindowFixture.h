@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/frmCX.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace lanque::test {
+
+// The real window on fake platform services, shown and active.
+struct WindowFixture {
+    WindowFixture()
+    {
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    const WindowModel &controls() const { return window.model(); }
+    FakePane &visiblePane() { return *platform.visiblePane; }
+    FakePane &hiddenPane() { return *platform.hiddenPane; }
+    QStringList infoPrompts() const
+    {
+        QStringList prompts;
+        for (const auto &shown : platform.infoBoxes.shown)
+            prompts.append(shown.prompt);
+        return prompts;
+    }
+    static QStringList items(const QComboBox *combo)
+    {
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i)
+            list.append(combo->itemText(i));
+        return list;
+    }
+    static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Types any text, one key press a character (QTest::keyClicks takes Latin-1 only).
+    static void type(QWidget *input, const QString &text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, input, Qt::Key_unknown, text.mid(i, length),
+                                Qt::NoModifier);
+            i += length - 1;
+        }
+    }
+    static void replaceText(QComboBox *combo, const QString &text)
+    {
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+        type(combo->lineEdit(), text);
+    }
+
+    EndpointSettings settings = testSettings();
+    FakePlatform platform;
+    frmCX window{settings, platform};
+};
+
+} // namespace lanque::test

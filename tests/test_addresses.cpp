@@ -1,0 +1,137 @@
+#include "addresses/ServiceAddresses.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QUrl>
+
+using namespace lanque;
+
+class TestAddresses : public QObject {
+    Q_OBJECT
+
+    const ServiceAddresses addresses{test::testSettings()};
+
+private Q_SLOTS:
+    void builds_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        const ServiceAddresses &a = addresses;
+
+        QTest::newRow("qq presence") << a.QqPresenceAddress(QStringLiteral("123"))
+                                     << QStringLiteral("http://qq-presence.test/pa?p=2:123:41");
+        QTest::newRow("qq chat")
+            << a.QqChatAddress(QStringLiteral("123456789"))
+            << QStringLiteral(
+                   "http://qq-presence.test/msgrd?V=1&Uin=123456789&Site=maker.test&Menu=yes");
+        QTest::newRow("qq group prefix")
+            << a.QqGroupPrefix() << QStringLiteral("http://qq-group.test/#jointhegroup/gid/");
+        QTest::newRow("qq group join")
+            << ServiceAddresses::QqGroupJoinAddress(a.QqGroupPrefix(), QStringLiteral("20000002"))
+            << QStringLiteral("http://qq-group.test/#jointhegroup/gid/20000002");
+        QTest::newRow("wangwang presence")
+            << a.WangwangPresenceAddress(QStringLiteral("shop_owner"))
+            << QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=shop_owner&s=1");
+        QTest::newRow("wangwang message")
+            << a.WangwangMessageAddress(QStringLiteral("shop_owner"))
+            << QStringLiteral("http://wangwang.test:8081/msg.ww?v=2&uid=shop_owner&s=1");
+        QTest::newRow("trade message keeps &amp;")
+            << a.TradeMessageAddress(QStringLiteral("abc"))
+            << QStringLiteral(
+                   "http://trade.test/msg.aw?v=2&amp;uid=abc&amp;site=cnalichn&amp;s=1");
+        QTest::newRow("msn") << a.MsnAddress(QStringLiteral("someone@example.com"))
+                             << QStringLiteral("msnim:add?contact=someone@example.com");
+        QTest::newRow("yahoo") << a.YahooAddress(QStringLiteral("xq301"))
+                               << QStringLiteral("ymsgr:sendIM?xq301");
+        QTest::newRow("skype") << a.SkypeAddress(QStringLiteral("tom.skype"))
+                               << QStringLiteral("callto://tom.skype");
+        QTest::newRow("offline image")
+            << a.WangwangOfflineImageAddress()
+            << QStringLiteral("http://images.test/actions/wbtx/wangwang/1/offline.gif");
+
+        // Typed text is one component: it can neither add a parameter nor end the query.
+        QTest::newRow("blank and & in an account")
+            << a.WangwangPresenceAddress(QStringLiteral("a b&s=0"))
+            << QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=a%20b%26s%3D0&s=1");
+        QTest::newRow("fragment and path characters")
+            << a.QqPresenceAddress(QStringLiteral("1#/../x?y"))
+            << QStringLiteral("http://qq-presence.test/pa?p=2:1%23%2F..%2Fx%3Fy:41");
+        QTest::newRow("surrounding blanks kept")
+            << a.MsnAddress(QStringLiteral("  bob  "))
+            << QStringLiteral("msnim:add?contact=%20%20bob%20%20");
+        QTest::newRow("blanks only") << a.SkypeAddress(QStringLiteral("   "))
+                                     << QStringLiteral("callto://%20%20%20");
+        QTest::newRow("plus, percent and colon")
+            << a.YahooAddress(QStringLiteral("a+b%c:d")) << QStringLiteral("ymsgr:sendIM?a%2Bb%25c%3Ad");
+        QTest::newRow("chinese as utf-8")
+            << a.WangwangMessageAddress(QStringLiteral("张三"))
+            << QStringLiteral("http://wangwang.test:8081/msg.ww?v=2&uid=%E5%BC%A0%E4%B8%89&s=1");
+        QTest::newRow("control characters")
+            << a.SkypeAddress(QStringLiteral("a\tb\nc\x7f"))
+            << QStringLiteral("callto://a%09b%0Ac%7F");
+        QTest::newRow("unreserved and @ unchanged")
+            << a.MsnAddress(QStringLiteral("Az09-._~@x"))
+            << QStringLiteral("msnim:add?contact=Az09-._~@x");
+        QTest::newRow("html entity typed in trade account")
+            << a.TradeMessageAddress(QStringLiteral("a&amp;b"))
+            << QStringLiteral(
+                   "http://trade.test/msg.aw?v=2&amp;uid=a%26amp%3Bb&amp;site=cnalichn&amp;s=1");
+    }
+    void builds()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        QCOMPARE(address, expected);
+    }
+
+    // Decoding the inserted component always gives back the typed text.
+    void typedTextRoundTrips()
+    {
+        const QString specials = QStringLiteral(" &#%?=+/:@;,'\"<>\\[]{}|^`\t\r\n\x01\x7f");
+        QRandomGenerator random(20261218);
+        const QString prefix = QStringLiteral("msnim:add?contact=");
+        for (int round = 0; round < 2000; ++round) {
+            QString typed;
+            const int length = int(random.bounded(1, 24));
+            for (int i = 0; i < length; ++i) {
+                switch (random.bounded(4)) {
+                case 0:
+                    typed += specials.at(random.bounded(int(specials.size())));
+                    break;
+                case 1:
+                    typed += QChar(char16_t(random.bounded(0x20, 0x7f)));
+                    break;
+                case 2:
+                    typed += QChar(char16_t(random.bounded(0x4e00, 0x9fff)));
+                    break;
+                default: {
+                    // Any scalar value, astral planes included; no lone surrogates.
+                    char32_t code = char32_t(random.bounded(1, 0x10ffff));
+                    if (code >= 0xd800 && code <= 0xdfff)
+                        code = 0xfffd;
+                    typed += QString::fromUcs4(&code, 1);
+                }
+                }
+            }
+            const QString address = addresses.MsnAddress(typed);
+            QVERIFY(address.startsWith(prefix));
+            const QString component = address.mid(prefix.size());
+            for (QChar c : component) {
+                QVERIFY2(c.isLetterOrNumber() || QStringLiteral("-._~@%").contains(c),
+                         qPrintable(address));
+                QVERIFY(c.unicode() < 0x80);
+            }
+            QCOMPARE(QUrl::fromPercentEncoding(component.toLatin1()), typed);
+        }
+    }
+};
+
+#include "test_addresses.moc"
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    TestAddresses tests;
+    return QTest::qExec(&tests, argc, argv);
+}

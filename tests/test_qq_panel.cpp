@@ -1,0 +1,178 @@
+#include "tests/support/TestMain.h"
+#include "tests/support/WindowFixture.h"
+
+using namespace lanque;
+using test::WindowFixture;
+
+class TestQqPanel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void actions_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");      // empty: none shown
+        QTest::addColumn<QString>("textAfter");
+        QTest::addColumn<QStringList>("navigated"); // after the start-up "about:blank"
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("list");
+
+        const QString qqDefault = test::testSettings().DefaultQqNumber;
+        const QString groupDefault = test::testSettings().DefaultGroupNumber;
+        const QString personEmpty = QStringLiteral("请输入对方QQ帐号!");
+        const QString personRefused = QStringLiteral("请输入对方QQ的数字帐号！");
+
+        QTest::newRow("query, empty") << "cmdQchaxun" << QString() << personEmpty << QString()
+                                      << QStringList() << QStringList() << QStringList();
+        QTest::newRow("query, not a number")
+            << "cmdQchaxun" << "abc" << personRefused << qqDefault << QStringList()
+            << QStringList() << QStringList();
+        QTest::newRow("query, a number")
+            << "cmdQchaxun" << "12345" << QString() << "12345"
+            << QStringList{QStringLiteral("http://qq-presence.test/pa?p=2:12345:41")}
+            << QStringList() << QStringList{QStringLiteral("12345")};
+        QTest::newRow("chat, empty") << "cmdQliao" << QString() << personEmpty << QString()
+                                     << QStringList() << QStringList() << QStringList();
+        QTest::newRow("chat, not a number")
+            << "cmdQliao" << "12三" << personRefused << qqDefault << QStringList()
+            << QStringList() << QStringList();
+        QTest::newRow("chat, a number")
+            << "cmdQliao" << "12345" << QString() << "12345"
+            << QStringList{QStringLiteral(
+                   "http://qq-presence.test/msgrd?V=1&Uin=12345&Site=maker.test&Menu=yes")}
+            << QStringList() << QStringList();
+        QTest::newRow("join, empty") << "cmdQgp" << QString() << QStringLiteral("请输入QQ群号!")
+                                     << QString() << QStringList() << QStringList()
+                                     << QStringList();
+        QTest::newRow("join, not a number")
+            << "cmdQgp" << "abc" << QStringLiteral("请输入QQ群的数字帐号！") << groupDefault
+            << QStringList() << QStringList() << QStringList();
+        QTest::newRow("join, a number")
+            << "cmdQgp" << "87654321" << QString() << "87654321" << QStringList()
+            << QStringList{QStringLiteral("http://qq-group.test/#jointhegroup/gid/87654321")}
+            << QStringList();
+    }
+    void actions()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, textAfter);
+        QFETCH(QStringList, navigated);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, list);
+
+        WindowFixture f;
+        const WindowModel &c = f.controls();
+        auto *clicked = f.window.findChild<QAbstractButton *>(button);
+        WindowFixture::replaceText(c.cmbQQ, typed);
+        // An empty box disables the buttons; a click must still be checked.
+        clicked->setEnabled(true);
+        c.cmdQQ->setFocus();
+        clicked->click();
+
+        if (message.isEmpty()) {
+            QVERIFY(f.platform.infoBoxes.shown.isEmpty());
+        } else {
+            QCOMPARE(f.infoPrompts(), QStringList{message});
+            QCOMPARE(f.platform.infoBoxes.shown.first().title, QStringLiteral("蓝鹊在线查询器"));
+            QCOMPARE(f.platform.infoBoxes.shown.first().owner, &f.window);
+            QCOMPARE(QApplication::focusWidget(), c.cmbQQ);
+        }
+        QCOMPARE(c.cmbQQ->currentText(), textAfter);
+        QCOMPARE(f.visiblePane().navigations.mid(1), navigated);
+        QCOMPARE(f.platform.shell.opened, opened);
+        QCOMPARE(WindowFixture::items(c.cmbQQ), list);
+        QVERIFY(f.hiddenPane().navigations.isEmpty());
+        // The default put back after a refusal leaves the buttons enabled.
+        if (!textAfter.isEmpty())
+            QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
+    }
+
+    void buttonsFollowTheText()
+    {
+        WindowFixture f;
+        const WindowModel &c = f.controls();
+        const auto enabled = [&c] {
+            return QList<bool>{c.cmdQchaxun->isEnabled(), c.cmdQliao->isEnabled(),
+                               c.cmdQgp->isEnabled()};
+        };
+        c.cmbQQ->lineEdit()->selectAll();
+        QTest::keyClick(c.cmbQQ->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+        QTest::keyClicks(c.cmbQQ->lineEdit(), QStringLiteral("a"));
+        QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+        QTest::keyClick(c.cmbQQ->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+        // A click on a disabled button does nothing at all.
+        QTest::mouseClick(c.cmdQchaxun, Qt::LeftButton);
+        QVERIFY(f.platform.infoBoxes.shown.isEmpty());
+    }
+
+    void queryingTwiceListsTwice()
+    {
+        WindowFixture f;
+        const WindowModel &c = f.controls();
+        WindowFixture::click(c.cmdQchaxun);
+        WindowFixture::click(c.cmdQchaxun);
+        WindowFixture::click(c.cmdQliao);
+        WindowFixture::click(c.cmdQgp);
+        QCOMPARE(WindowFixture::items(c.cmbQQ),
+                 QStringList(2, f.settings.DefaultQqNumber));
+        QCOMPARE(f.visiblePane().navigations.size(), 4);
+    }
+
+    void joinUsesThePrefixHeldAtTheClick()
+    {
+        WindowFixture f;
+        const WindowModel &c = f.controls();
+        c.txtQqun->setText(QStringLiteral("http://elsewhere.test/join/"));
+        WindowFixture::replaceText(c.cmbQQ, QStringLiteral("12345678"));
+        WindowFixture::click(c.cmdQgp);
+        QCOMPARE(f.platform.shell.opened,
+                 QStringList{QStringLiteral("http://elsewhere.test/join/12345678")});
+    }
+
+    void numericTest_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::newRow("digits") << "123456789" << true;
+        QTest::newRow("leading zeros") << "000123" << true;
+        QTest::newRow("sign") << "-12" << true;
+        QTest::newRow("decimal point") << "1.5" << true;
+        QTest::newRow("exponent") << "1e5" << true;
+        QTest::newRow("blanks around") << " 12 " << true;
+        QTest::newRow("name") << "abc" << false;
+        QTest::newRow("digits and chinese") << "12三" << false;
+        QTest::newRow("chinese digits") << "一二三" << false;
+        QTest::newRow("inner blank") << "1 2" << false;
+        QTest::newRow("not a number") << "nan" << false;
+        QTest::newRow("infinity") << "inf" << false;
+        QTest::newRow("hexadecimal") << "0x1F" << false;
+    }
+    void numericTest()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        const LocaleNumericTest test(QLocale(QLocale::Chinese, QLocale::China));
+        QCOMPARE(test.isNumeric(text), numeric);
+    }
+
+    void numericTestAlsoReadsTheSystemLocale()
+    {
+        const LocaleNumericTest german(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(german.isNumeric(QStringLiteral("1,5")));
+        QVERIFY(german.isNumeric(QStringLiteral("1.5"))); // the C locale
+        const LocaleNumericTest chinese(QLocale(QLocale::Chinese, QLocale::China));
+        QVERIFY(chinese.isNumeric(QStringLiteral("1,234")));
+    }
+};
+
+#include "test_qq_panel.moc"
+
+int main(int argc, char *argv[])
+{
+    return lanque::test::run<TestQqPanel>(argc, argv);
+}

@@ -1,0 +1,261 @@
+#include "app/ClickableLabel.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/WindowFixture.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace lanque;
+using test::WindowFixture;
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+    static QString textOf(const QWidget *w)
+    {
+        if (auto *b = qobject_cast<const QAbstractButton *>(w))
+            return b->text();
+        if (auto *l = qobject_cast<const QLabel *>(w))
+            return l->text();
+        if (auto *g = qobject_cast<const QGroupBox *>(w))
+            return g->title();
+        if (auto *e = qobject_cast<const QLineEdit *>(w))
+            return e->text();
+        if (auto *c = qobject_cast<const QComboBox *>(w))
+            return c->currentText();
+        return {};
+    }
+
+private Q_SLOTS:
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QRect>("geometry"); // twips / 15
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("toolTip");
+        const auto row = [](const char *name, const char *container, QRect geometry,
+                            const QString &text, const QString &toolTip = {}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(container)
+                                << geometry << text << toolTip;
+        };
+        row("cmdAbout", "frmCX", {296, 88, 65, 25}, QStringLiteral("石竹站点"),
+            QStringLiteral("石竹主力站点"));
+        row("LQPic", "frmCX", {0, 0, 369, 81}, {});
+        row("lblAD", "LQPic", {312, 27, 57, 17}, QStringLiteral("石竹建站"),
+            QStringLiteral("域名空间注册，享受站长生活"));
+        row("lblDaohang", "LQPic", {312, 8, 57, 17}, QStringLiteral("网址导航"),
+            QStringLiteral("全国网址导航，还有常州地区导航"));
+        row("cmdOther", "frmCX", {152, 88, 65, 25}, QStringLiteral("其他工具"));
+        row("cmdWangwang", "frmCX", {80, 88, 73, 25}, QStringLiteral("旺旺工具"));
+        row("cmdQQ", "frmCX", {8, 88, 73, 25}, QStringLiteral("QQ工具"));
+        row("fraOther", "frmCX", {8, 120, 353, 233}, QStringLiteral("其他在线工具"));
+        row("txtOther", "fraOther", {80, 48, 185, 19}, {});
+        row("fraCaozuo", "fraOther", {8, 88, 337, 137}, QStringLiteral("操作栏"));
+        row("cmdSkype", "fraCaozuo", {168, 88, 153, 25}, QStringLiteral("和Tom-Skype 语聊"));
+        row("cmdYahoo", "fraCaozuo", {168, 48, 153, 25}, QStringLiteral("点这里和我Yahoo 聊天"));
+        row("cmdMSN", "fraCaozuo", {16, 48, 137, 65}, QStringLiteral("点这里和我MSN 聊天"));
+        row("LQWBrowser1", "frmCX", {168, 424, 129, 105}, {});
+        row("fraWangwang", "frmCX", {8, 120, 353, 233}, QStringLiteral("旺旺在线查询"));
+        row("cmdAlichn", "fraWangwang", {216, 104, 113, 25}, QStringLiteral("发送贸易通信息"));
+        row("cmdTliao", "fraWangwang", {120, 104, 89, 25}, QStringLiteral("发送旺旺信息"));
+        row("cmdTchaxun", "fraWangwang", {24, 104, 89, 25}, QStringLiteral("查询是否在线"));
+        row("cmbTaobao", "fraWangwang", {96, 64, 161, 21}, {});
+        row("fraTaobao", "fraWangwang", {24, 152, 305, 73}, QStringLiteral("状态"));
+        row("imgThide", "fraTaobao", {112, 24, 77, 18}, {});
+        row("imgTshow", "fraTaobao", {112, 24, 77, 19}, {});
+        row("lblTStatus", "fraTaobao", {72, 48, 161, 17}, QStringLiteral("准备ing..."));
+        row("fraQQ", "frmCX", {8, 120, 353, 233}, QStringLiteral("QQ在线查询"));
+        row("txtQqun", "fraQQ", {104, 280, 193, 19}, QStringLiteral("http://qq-group.test/#jointhegroup/gid/"));
+        row("cmdQgp", "fraQQ", {224, 88, 89, 25}, QStringLiteral("立即加入Q群"));
+        row("cmdQliao", "fraQQ", {144, 88, 73, 25}, QStringLiteral("临时聊天"));
+        row("cmdQchaxun", "fraQQ", {40, 88, 97, 25}, QStringLiteral("查询是否在线"));
+        row("fraStatus", "fraQQ", {48, 136, 257, 85}, QStringLiteral("状态"));
+        row("LQWBrowser", "fraStatus", {56, 16, 121, 59}, {});
+        row("cmbQQ", "fraQQ", {96, 56, 161, 21}, QStringLiteral("100000001"));
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, container);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(QString, toolTip);
+        WindowFixture f;
+        auto *control = f.window.findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), container);
+        QCOMPARE(control->pos(), geometry.topLeft());
+        QCOMPARE(control->height(), geometry.height());
+        QVERIFY(control->width() >= geometry.width()); // a label may grow to fit its text
+        if (!qobject_cast<QLabel *>(control))
+            QCOMPARE(control->width(), geometry.width());
+        QCOMPARE(textOf(control), text);
+        QCOMPARE(control->toolTip(), toolTip);
+    }
+
+    void bannerLabelsLookAsDesigned()
+    {
+        WindowFixture f;
+        const auto colour = [&](const char *name) {
+            return f.window.findChild<QLabel *>(QString::fromLatin1(name))
+                ->palette()
+                .color(QPalette::WindowText);
+        };
+        QCOMPARE(colour("lblAD"), QColor(0xff, 0xff, 0xff));
+        QCOMPARE(colour("lblDaohang"), QColor(0xff, 0x80, 0x00));
+        QCOMPARE(colour("lblLQ"), QColor(0xe0, 0xe0, 0xe0));
+        auto *title = f.window.findChild<QLabel *>(QStringLiteral("lblLQ"));
+        QCOMPARE(title->font().pointSize(), 18);
+        QVERIFY(title->font().bold());
+        QCOMPARE(title->text(), QStringLiteral("蓝鹊在线聊天工具"));
+        auto *slogan = f.window.findChild<QLabel *>(QStringLiteral("lblFor"));
+        QCOMPARE(slogan->text(), QStringLiteral("集QQ、MSN、SKYPE、雅虎和淘宝于一体在线聊天工具"));
+        QCOMPARE(slogan->font().pointSize(), 9);
+        QVERIFY(!slogan->font().bold());
+        // Every caption is drawn in a font that has its characters.
+        for (QLabel *label : f.window.findChildren<QLabel *>()) {
+            const QFontMetrics metrics(label->font());
+            for (QChar c : label->text())
+                QVERIFY2(metrics.inFont(c), qPrintable(label->objectName()));
+        }
+    }
+
+    void windowFrame()
+    {
+        WindowFixture f;
+        QCOMPARE(f.window.windowTitle(), QStringLiteral("蓝鹊在线聊天工具"));
+        QCOMPARE(f.window.size(), QSize(365, 358));
+        QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
+        QVERIFY(!f.window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(f.window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(f.window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!f.window.windowIcon().isNull());
+        QCOMPARE(f.window.cursor().hotSpot(), QPoint(5, 0));
+        QCOMPARE(f.window.cursor().bitmap().size(), QSize(32, 32));
+        auto *directory = f.window.findChild<QLabel *>(QStringLiteral("lblDaohang"));
+        QCOMPARE(directory->cursor().hotSpot(), QPoint(5, 0));
+        QCOMPARE(f.controls().cmdQQ->cursor().shape(), Qt::ArrowCursor);
+        // No default button: Enter in an input clicks nothing.
+        for (QPushButton *button : f.window.findChildren<QPushButton *>()) {
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+            QVERIFY(!button->text().contains(QLatin1Char('&')));
+        }
+    }
+
+    void startState()
+    {
+        WindowFixture f;
+        const WindowModel &c = f.controls();
+        QVERIFY(c.fraQQ->isVisible());
+        QVERIFY(c.fraWangwang->isHidden());
+        QVERIFY(c.fraOther->isHidden());
+        QCOMPARE(c.cmbQQ->currentText(), f.settings.DefaultQqNumber);
+        QCOMPARE(c.cmbQQ->count(), 0);
+        QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
+        QCOMPARE(f.visiblePane().navigations, QStringList{QStringLiteral("about:blank")});
+        QVERIFY(f.hiddenPane().navigations.isEmpty());
+        QCOMPARE(c.lblTStatus->text(), QStringLiteral("准备ing..."));
+        QVERIFY(!c.imgThide->isHidden());
+        QVERIFY(c.imgTshow->isHidden());
+        QVERIFY(c.cmbTaobao->currentText().isEmpty());
+        QVERIFY(c.cmdTchaxun->isEnabled() && c.cmdTliao->isEnabled() && c.cmdAlichn->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), c.cmbQQ);
+        QVERIFY(f.platform.infoBoxes.shown.isEmpty());
+        QVERIFY(f.platform.shell.opened.isEmpty());
+    }
+
+    void panelSwitching_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("wangwang") << QStringList{QStringLiteral("cmdWangwang")} << QStringLiteral("fraWangwang");
+        QTest::newRow("other") << QStringList{QStringLiteral("cmdOther")} << QStringLiteral("fraOther");
+        QTest::newRow("qq again") << QStringList{QStringLiteral("cmdQQ")} << QStringLiteral("fraQQ");
+        QTest::newRow("there and back")
+            << QStringList{QStringLiteral("cmdOther"), QStringLiteral("cmdWangwang"),
+                           QStringLiteral("cmdQQ")}
+            << QStringLiteral("fraQQ");
+        QTest::newRow("same tab twice")
+            << QStringList{QStringLiteral("cmdOther"), QStringLiteral("cmdOther")}
+            << QStringLiteral("fraOther");
+    }
+    void panelSwitching()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        for (const QString &tab : clicks)
+            WindowFixture::click(f.window.findChild<QAbstractButton *>(tab));
+        for (const char *frame : {"fraQQ", "fraWangwang", "fraOther"}) {
+            const QString name = QString::fromLatin1(frame);
+            QCOMPARE(f.window.findChild<QWidget *>(name)->isVisible(), name == shown);
+        }
+        // Switching touches nothing else.
+        QCOMPARE(f.visiblePane().navigations.size(), 1);
+        QVERIFY(f.hiddenPane().navigations.isEmpty());
+        QCOMPARE(f.controls().cmbQQ->currentText(), f.settings.DefaultQqNumber);
+        QVERIFY(f.platform.infoBoxes.shown.isEmpty());
+    }
+
+    void typedTextSurvivesSwitching()
+    {
+        WindowFixture f;
+        const WindowModel &c = f.controls();
+        WindowFixture::replaceText(c.cmbQQ, QStringLiteral("42"));
+        WindowFixture::click(c.cmdWangwang);
+        QTest::keyClicks(c.cmbTaobao->lineEdit(), QStringLiteral("seller"));
+        WindowFixture::click(c.cmdOther);
+        QTest::keyClicks(c.txtOther, QStringLiteral("bob"));
+        WindowFixture::click(c.cmdQQ);
+        WindowFixture::click(c.cmdOther);
+        WindowFixture::click(c.cmdWangwang);
+        QCOMPARE(c.cmbQQ->currentText(), QStringLiteral("42"));
+        QCOMPARE(c.cmbTaobao->currentText(), QStringLiteral("seller"));
+        QCOMPARE(c.txtOther->text(), QStringLiteral("bob"));
+    }
+
+    void comboKeepsTextAsTyped()
+    {
+        WindowFixture f;
+        const WindowModel &c = f.controls();
+        c.cmbQQ->addItem(QStringLiteral("123456"));
+        WindowFixture::replaceText(c.cmbQQ, QStringLiteral("12"));
+        QCOMPARE(c.cmbQQ->currentText(), QStringLiteral("12")); // no completion to 123456
+        QTest::keyClick(c.cmbQQ->lineEdit(), Qt::Key_Return);
+        QCOMPARE(WindowFixture::items(c.cmbQQ), QStringList{QStringLiteral("123456")});
+        QCOMPARE(c.cmbQQ->currentText(), QStringLiteral("12"));
+        QVERIFY(f.visiblePane().navigations.size() == 1); // Enter started nothing
+    }
+
+    void tabOrder()
+    {
+        WindowFixture f;
+        const QStringList expected = {
+            QStringLiteral("cmbQQ"),    QStringLiteral("cmdQchaxun"), QStringLiteral("cmdQliao"),
+            QStringLiteral("cmdQgp"),   QStringLiteral("txtQqun"),    QStringLiteral("LQWBrowser1"),
+            QStringLiteral("cmdQQ"),    QStringLiteral("cmdWangwang"), QStringLiteral("cmdOther"),
+            QStringLiteral("LQPic"),    QStringLiteral("cmdAbout"),   QStringLiteral("LQWBrowser"),
+        };
+        // With the QQ panel shown, the controls of the hidden panels are skipped.
+        QStringList walked;
+        for (int i = 0; i < expected.size(); ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            if (focused->parentWidget() && qobject_cast<QComboBox *>(focused->parentWidget()))
+                focused = focused->parentWidget();
+            walked.append(focused->objectName());
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(walked, expected);
+    }
+};
+
+#include "test_window.moc"
+
+int main(int argc, char *argv[])
+{
+    return lanque::test::run<TestWindow>(argc, argv);
+}
