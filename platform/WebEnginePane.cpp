@@ -56,9 +56,10 @@ WebEnginePane::WebEnginePane(BrowserEngine &engine, ShellOpen &desktop, QWidget 
 
 WebEnginePane::~WebEnginePane()
 {
-    // A hidden page is ours; a visible one belongs to its view inside the host.
-    if (m_page && m_page->parent() == this)
-        delete m_page;
+    // The page must go before the engine's profile does, so the pane takes what
+    // it made with it: the view in the host (which owns its page), or the page.
+    delete m_view.data();
+    delete m_page.data();
 }
 
 NavigationId WebEnginePane::Navigate(const QString &address)
@@ -101,6 +102,7 @@ void WebEnginePane::ensurePage()
         return;
     if (m_host) {
         auto *view = new QWebEngineView(m_host);
+        m_view = view;
         m_page = new GuardedPage(m_engine.profile(), m_desktop, view);
         view->setPage(m_page);
         view->setContextMenuPolicy(Qt::NoContextMenu);

@@ -4,8 +4,10 @@
 
 #include <QPointer>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 class QWebEngineLoadingInfo;
+class QWebEngineView;
 class QWidget;
 
 namespace lanque {
@@ -36,6 +38,7 @@ private:
     BrowserEngine &m_engine;
     ShellOpen &m_desktop;
     QPointer<QWidget> m_host;
+    QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
     NavigationId m_lastId = 0;
     NavigationId m_inFlight = 0;

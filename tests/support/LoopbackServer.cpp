@@ -1,0 +1,98 @@
+#include "tests/support/LoopbackServer.h"
+
+#include <QBuffer>
+#include <QPointer>
+#include <memory>
+#include <QImage>
+#include <QTcpSocket>
+#include <QTimer>
+#include <utility>
+
+namespace lanque::test {
+
+LoopbackServer::LoopbackServer(Handler handler, QObject *parent)
+    : QObject(parent)
+    , m_handler(std::move(handler))
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackServer::onConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QString LoopbackServer::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port());
+}
+
+QString LoopbackServer::url(const QString &pathAndQuery) const
+{
+    return QStringLiteral("http://") + host() + pathAndQuery;
+}
+
+LoopbackServer::Response LoopbackServer::redirect(const QByteArray &location)
+{
+    Response response;
+    response.status = 302;
+    response.location = location;
+    return response;
+}
+
+LoopbackServer::Response LoopbackServer::image(const QByteArray &png)
+{
+    Response response;
+    response.contentType = "image/png";
+    response.body = png;
+    return response;
+}
+
+quint16 LoopbackServer::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void LoopbackServer::onConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto request = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            socket->disconnect(this);
+            const QList<QByteArray> line = request->left(request->indexOf("\r\n")).split(' ');
+            const QByteArray target = line.size() > 1 ? line.at(1) : QByteArray();
+            targets.append(target);
+            const Response response = m_handler(target);
+            QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
+            reply += "Content-Type: " + response.contentType + "\r\n";
+            reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+            if (!response.location.isEmpty())
+                reply += "Location: " + response.location + "\r\n";
+            reply += "Cache-Control: no-store\r\nConnection: close\r\n\r\n" + response.body;
+            QPointer<QTcpSocket> guarded(socket);
+            QTimer::singleShot(response.delayMs, this, [guarded, reply] {
+                if (!guarded)
+                    return;
+                guarded->write(reply);
+                guarded->disconnectFromHost();
+            });
+        });
+    }
+}
+
+QByteArray solidPng(int width, int height, Qt::GlobalColor colour)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace lanque::test

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <functional>
+
+namespace lanque::test {
+
+// A small HTTP/1.1 server on 127.0.0.1 and a free port, standing in for a
+// remote service. Every connection gets one answer and is closed.
+class LoopbackServer final : public QObject {
+    Q_OBJECT
+public:
+    struct Response {
+        int status = 200;
+        QByteArray contentType = "text/html";
+        QByteArray body;
+        QByteArray location; // sent as Location when not empty
+        int delayMs = 0;
+    };
+    using Handler = std::function<Response(const QByteArray &target)>;
+
+    explicit LoopbackServer(Handler handler, QObject *parent = nullptr);
+
+    quint16 port() const { return m_server.serverPort(); }
+    // "127.0.0.1:PORT", as a host setting.
+    QString host() const;
+    QString url(const QString &pathAndQuery) const;
+
+    // The request targets (path and query, as sent) in the order they arrived.
+    QList<QByteArray> targets;
+
+    static Response redirect(const QByteArray &location);
+    static Response image(const QByteArray &png);
+
+    // A port on 127.0.0.1 that nothing listens on.
+    static quint16 closedPort();
+
+private:
+    void onConnection();
+
+    Handler m_handler;
+    QTcpServer m_server;
+};
+
+// A PNG of one colour, drawn at run time.
+QByteArray solidPng(int width, int height, Qt::GlobalColor colour);
+
+} // namespace lanque::test
