@@ -24,6 +24,9 @@ QWebEngineProfile &BrowserEngine::profile()
         settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+        // Nothing here shows a page icon, so none is fetched.
+        settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        settings->setAttribute(QWebEngineSettings::TouchIconsEnabled, false);
         settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
         // Every navigation, whatever its scheme, is put to the page's own policy
         // (acceptNavigationRequest), which alone decides what reaches the desktop.

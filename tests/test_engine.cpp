@@ -60,12 +60,8 @@ LoopbackServer::Response serve(const QByteArray &target)
         return LoopbackServer::redirect("/landed.png");
     if (path == "/landed.png")
         return LoopbackServer::image(test::solidPng(40, 20, Qt::red));
-    if (path == "/error") {
-        LoopbackServer::Response failure;
-        failure.status = 500;
-        failure.body = "<p>server error</p>";
-        return failure;
-    }
+    if (path == "/error")
+        return LoopbackServer::page("<p>server error</p>", 500);
     if (path == "/loop")
         return LoopbackServer::redirect("/loop");
     if (path == "/to-qq-client")
@@ -78,9 +74,7 @@ LoopbackServer::Response serve(const QByteArray &target)
         slow.delayMs = 3000;
         return slow;
     }
-    LoopbackServer::Response page;
-    page.body = "<p>page</p>";
-    return page;
+    return LoopbackServer::page("<p>page</p>");
 }
 
 } // namespace

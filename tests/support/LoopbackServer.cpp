@@ -28,6 +28,14 @@ QString LoopbackServer::url(const QString &pathAndQuery) const
     return QStringLiteral("http://") + host() + pathAndQuery;
 }
 
+LoopbackServer::Response LoopbackServer::page(const QByteArray &html, int status)
+{
+    Response response;
+    response.status = status;
+    response.body = html;
+    return response;
+}
+
 LoopbackServer::Response LoopbackServer::redirect(const QByteArray &location)
 {
     Response response;

@@ -32,6 +32,7 @@ public:
     // The request targets (path and query, as sent) in the order they arrived.
     QList<QByteArray> targets;
 
+    static Response page(const QByteArray &html, int status = 200);
     static Response redirect(const QByteArray &location);
     static Response image(const QByteArray &png);
 
