@@ -4,8 +4,7 @@
 
 namespace lanque {
 
-EndpointSettings EndpointSettings::builtIn()
-{
+EndpointSettings EndpointSettings::builtIn() {
     return EndpointSettings{
         .QqPresenceHost = QString::fromUtf8(built_in::QqPresenceHost),
         .QqGroupHost = QString::fromUtf8(built_in::QqGroupHost),

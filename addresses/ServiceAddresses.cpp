@@ -6,73 +6,64 @@
 namespace lanque {
 
 ServiceAddresses::ServiceAddresses(EndpointSettings settings)
-    : m_settings(std::move(settings))
-{
-}
+    : m_settings(std::move(settings)) {}
 
-QString ServiceAddresses::encodeComponent(const QString &input)
-{
+QString ServiceAddresses::encodeComponent(const QString &input) {
     return QString::fromLatin1(QUrl::toPercentEncoding(input, QByteArrayLiteral("@")));
 }
 
-QString ServiceAddresses::QqPresenceAddress(const QString &input) const
-{
-    return QStringLiteral("http://") + m_settings.QqPresenceHost + QStringLiteral("/pa?p=2:") + encodeComponent(input) + QStringLiteral(":41");
+QString ServiceAddresses::QqPresenceAddress(const QString &input) const {
+    return QStringLiteral("http://") + m_settings.QqPresenceHost + QStringLiteral("/pa?p=2:") +
+           encodeComponent(input) + QStringLiteral(":41");
 }
 
-QString ServiceAddresses::QqChatAddress(const QString &input) const
-{
-    return QStringLiteral("http://") + m_settings.QqPresenceHost + QStringLiteral("/msgrd?V=1&Uin=") + encodeComponent(input) +
-           QStringLiteral("&Site=") + m_settings.ReferrerSite + QStringLiteral("&Menu=yes");
+QString ServiceAddresses::QqChatAddress(const QString &input) const {
+    return QStringLiteral("http://") + m_settings.QqPresenceHost +
+           QStringLiteral("/msgrd?V=1&Uin=") + encodeComponent(input) + QStringLiteral("&Site=") +
+           m_settings.ReferrerSite + QStringLiteral("&Menu=yes");
 }
 
-QString ServiceAddresses::QqGroupPrefix() const
-{
-    return QStringLiteral("http://") + m_settings.QqGroupHost + QStringLiteral("/#jointhegroup/gid/");
+QString ServiceAddresses::QqGroupPrefix() const {
+    return QStringLiteral("http://") + m_settings.QqGroupHost +
+           QStringLiteral("/#jointhegroup/gid/");
 }
 
-QString ServiceAddresses::QqGroupJoinAddress(const QString &prefix, const QString &input)
-{
+QString ServiceAddresses::QqGroupJoinAddress(const QString &prefix, const QString &input) {
     return prefix + encodeComponent(input);
 }
 
-QString ServiceAddresses::WangwangPresenceAddress(const QString &input) const
-{
-    return QStringLiteral("http://") + m_settings.WangwangHost + QStringLiteral("/online.ww?v=2&uid=") + encodeComponent(input) +
-           QStringLiteral("&s=1");
+QString ServiceAddresses::WangwangPresenceAddress(const QString &input) const {
+    return QStringLiteral("http://") + m_settings.WangwangHost +
+           QStringLiteral("/online.ww?v=2&uid=") + encodeComponent(input) + QStringLiteral("&s=1");
 }
 
-QString ServiceAddresses::WangwangMessageAddress(const QString &input) const
-{
-    return QStringLiteral("http://") + m_settings.WangwangHost + QStringLiteral("/msg.ww?v=2&uid=") + encodeComponent(input) +
-           QStringLiteral("&s=1");
+QString ServiceAddresses::WangwangMessageAddress(const QString &input) const {
+    return QStringLiteral("http://") + m_settings.WangwangHost +
+           QStringLiteral("/msg.ww?v=2&uid=") + encodeComponent(input) + QStringLiteral("&s=1");
 }
 
-QString ServiceAddresses::TradeMessageAddress(const QString &input) const
-{
+QString ServiceAddresses::TradeMessageAddress(const QString &input) const {
     // "&amp;" is part of the service's format and is sent as those five characters.
-    return QStringLiteral("http://") + m_settings.TradeMessengerHost + QStringLiteral("/msg.aw?v=2&amp;uid=") +
-           encodeComponent(input) + QStringLiteral("&amp;site=cnalichn&amp;s=1");
+    return QStringLiteral("http://") + m_settings.TradeMessengerHost +
+           QStringLiteral("/msg.aw?v=2&amp;uid=") + encodeComponent(input) +
+           QStringLiteral("&amp;site=cnalichn&amp;s=1");
 }
 
-QString ServiceAddresses::MsnAddress(const QString &input) const
-{
+QString ServiceAddresses::MsnAddress(const QString &input) const {
     return QStringLiteral("msnim:add?contact=") + encodeComponent(input);
 }
 
-QString ServiceAddresses::YahooAddress(const QString &input) const
-{
+QString ServiceAddresses::YahooAddress(const QString &input) const {
     return QStringLiteral("ymsgr:sendIM?") + encodeComponent(input);
 }
 
-QString ServiceAddresses::SkypeAddress(const QString &input) const
-{
+QString ServiceAddresses::SkypeAddress(const QString &input) const {
     return QStringLiteral("callto://") + encodeComponent(input);
 }
 
-QString ServiceAddresses::WangwangOfflineImageAddress() const
-{
-    return QStringLiteral("http://") + m_settings.WangwangImageHost + QStringLiteral("/actions/wbtx/wangwang/1/offline.gif");
+QString ServiceAddresses::WangwangOfflineImageAddress() const {
+    return QStringLiteral("http://") + m_settings.WangwangImageHost +
+           QStringLiteral("/actions/wbtx/wangwang/1/offline.gif");
 }
 
 } // namespace lanque

@@ -6,13 +6,11 @@
 
 namespace lanque {
 
-bool runningAsRoot()
-{
+bool runningAsRoot() {
     return geteuid() == 0;
 }
 
-void prepareEngineEnvironment(bool asRoot)
-{
+void prepareEngineEnvironment(bool asRoot) {
     if (!asRoot)
         return;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -22,27 +22,22 @@ namespace lanque {
 namespace {
 
 // Layout is given in twips; 15 twips make one device-independent pixel.
-int px(int twips)
-{
+int px(int twips) {
     return qRound(twips / 15.0);
 }
 
-QRect twips(int left, int top, int width, int height)
-{
+QRect twips(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
 }
 
-template <class Control>
-Control *place(QWidget *container, const char *name, QRect geometry)
-{
+template <class Control> Control *place(QWidget *container, const char *name, QRect geometry) {
     auto *control = new Control(container);
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(geometry);
     return control;
 }
 
-QFont songFont(int points)
-{
+QFont songFont(int points) {
     QFont font;
     font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
                       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
@@ -52,8 +47,7 @@ QFont songFont(int points)
     return font;
 }
 
-QFont heiFont(int points)
-{
+QFont heiFont(int points) {
     QFont font;
     font.setFamilies({QStringLiteral("黑体"), QStringLiteral("SimHei"),
                       QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
@@ -62,8 +56,7 @@ QFont heiFont(int points)
     return font;
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
+void setTextColour(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
@@ -76,8 +69,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
+    void paintEvent(QPaintEvent *) override {
         const qreal dpr = devicePixelRatioF();
         if (m_banner.isNull() || !qFuzzyCompare(m_banner.devicePixelRatio(), dpr))
             m_banner = pictures::banner(dpr);
@@ -88,8 +80,7 @@ private:
     QPixmap m_banner;
 };
 
-QPushButton *button(QWidget *container, const char *name, QRect geometry, const QString &caption)
-{
+QPushButton *button(QWidget *container, const char *name, QRect geometry, const QString &caption) {
     auto *control = place<QPushButton>(container, name, geometry);
     control->setText(caption);
     control->setAutoDefault(false);
@@ -97,22 +88,19 @@ QPushButton *button(QWidget *container, const char *name, QRect geometry, const 
     return control;
 }
 
-QGroupBox *frame(QWidget *container, const char *name, QRect geometry, const QString &caption)
-{
+QGroupBox *frame(QWidget *container, const char *name, QRect geometry, const QString &caption) {
     auto *control = place<QGroupBox>(container, name, geometry);
     control->setTitle(caption);
     return control;
 }
 
-QLabel *label(QWidget *container, const char *name, QRect geometry, const QString &caption)
-{
+QLabel *label(QWidget *container, const char *name, QRect geometry, const QString &caption) {
     auto *control = place<QLabel>(container, name, geometry);
     control->setText(caption);
     return control;
 }
 
-QComboBox *editableCombo(QWidget *container, const char *name, QRect geometry)
-{
+QComboBox *editableCombo(QWidget *container, const char *name, QRect geometry) {
     auto *control = place<QComboBox>(container, name, geometry);
     control->setEditable(true);
     // Only the program adds to the list, and the text stays as typed.
@@ -122,8 +110,7 @@ QComboBox *editableCombo(QWidget *container, const char *name, QRect geometry)
     return control;
 }
 
-QLabel *picture(QWidget *container, const char *name, QRect geometry, const QPixmap &pixmap)
-{
+QLabel *picture(QWidget *container, const char *name, QRect geometry, const QPixmap &pixmap) {
     auto *control = place<QLabel>(container, name, geometry);
     control->setPixmap(pixmap);
     return control;
@@ -135,8 +122,7 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
-    , m_addresses(settings)
-{
+    , m_addresses(settings) {
     setObjectName(QStringLiteral("frmCX"));
     setWindowTitle(QStringLiteral("蓝鹊在线聊天工具"));
     setWindowIcon(pictures::windowIcon());
@@ -149,8 +135,9 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
 
     m_visiblePane = platform.createVisiblePane(m_visiblePaneHost);
     m_hiddenPane = platform.createHiddenPane();
-    m_qqPanel = std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, platform.shellOpen(),
-                                          platform.infoBox(), platform.numericTest());
+    m_qqPanel =
+        std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, platform.shellOpen(),
+                                  platform.infoBox(), platform.numericTest());
     m_presenceDetector = std::make_unique<PresenceDetector>(
         m_model, m_addresses.WangwangOfflineImageAddress(), *m_hiddenPane);
     m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
@@ -170,8 +157,7 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
 
 frmCX::~frmCX() = default;
 
-void frmCX::buildControls()
-{
+void frmCX::buildControls() {
     WindowModel &m = m_model;
     m.frmCX = this;
 
@@ -204,7 +190,8 @@ void frmCX::buildControls()
         button(this, "cmdWangwang", twips(1200, 1320, 1095, 375), QStringLiteral("旺旺工具"));
     m.cmdQQ = button(this, "cmdQQ", twips(120, 1320, 1095, 375), QStringLiteral("QQ工具"));
 
-    m.fraOther = frame(this, "fraOther", twips(120, 1800, 5295, 3495), QStringLiteral("其他在线工具"));
+    m.fraOther =
+        frame(this, "fraOther", twips(120, 1800, 5295, 3495), QStringLiteral("其他在线工具"));
     m.txtOther = place<QLineEdit>(m.fraOther, "txtOther", twips(1200, 720, 2775, 285));
     m.txtOther->setAlignment(Qt::AlignCenter);
     auto *fraCaozuo =
@@ -246,7 +233,8 @@ void frmCX::buildControls()
     m.lblTStatus =
         label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), QStringLiteral("准备ing..."));
     m.lblTStatus->setAlignment(Qt::AlignCenter);
-    label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255), QStringLiteral("请输入查询的旺旺号:"));
+    label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255),
+          QStringLiteral("请输入查询的旺旺号:"));
 
     m.fraQQ = frame(this, "fraQQ", twips(120, 1800, 5295, 3495), QStringLiteral("QQ在线查询"));
     // Below the frame's lower edge: holds the group address prefix, never seen.
@@ -286,13 +274,12 @@ void frmCX::buildControls()
         child->setCursor(Qt::ArrowCursor);
 }
 
-void frmCX::setTabOrder()
-{
+void frmCX::setTabOrder() {
     const char *const order[] = {
-        "cmbQQ",     "cmdQchaxun", "cmdQliao", "cmdQgp",      "txtQqun",  "LQWBrowser1",
-        "cmbTaobao", "cmdTchaxun", "cmdTliao", "cmdAlichn",   "txtOther", "cmdMSN",
-        "cmdYahoo",  "cmdSkype",   "cmdQQ",    "cmdWangwang", "cmdOther", "LQPic",
-        "cmdAbout",  "LQWBrowser",
+        "cmbQQ",       "cmdQchaxun", "cmdQliao",   "cmdQgp",   "txtQqun",
+        "LQWBrowser1", "cmbTaobao",  "cmdTchaxun", "cmdTliao", "cmdAlichn",
+        "txtOther",    "cmdMSN",     "cmdYahoo",   "cmdSkype", "cmdQQ",
+        "cmdWangwang", "cmdOther",   "LQPic",      "cmdAbout", "LQWBrowser",
     };
     QWidget *previous = nullptr;
     for (const char *name : order) {
@@ -303,8 +290,7 @@ void frmCX::setTabOrder()
     }
 }
 
-void frmCX::Load()
-{
+void frmCX::Load() {
     m_model.txtQqun->setText(m_addresses.QqGroupPrefix());
     showPanel(m_model.fraQQ);
     m_visiblePane->Navigate(BlankPage);
@@ -312,15 +298,14 @@ void frmCX::Load()
     m_model.cmbQQ->setFocus();
 }
 
-void frmCX::showPanel(QWidget *panel)
-{
-    for (QWidget *frame : {static_cast<QWidget *>(m_model.fraQQ), static_cast<QWidget *>(m_model.fraWangwang),
-                           static_cast<QWidget *>(m_model.fraOther)})
+void frmCX::showPanel(QWidget *panel) {
+    for (QWidget *frame :
+         {static_cast<QWidget *>(m_model.fraQQ), static_cast<QWidget *>(m_model.fraWangwang),
+          static_cast<QWidget *>(m_model.fraOther)})
         frame->setVisible(frame == panel);
 }
 
-void frmCX::showEvent(QShowEvent *event)
-{
+void frmCX::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_centred)
         return;

@@ -15,11 +15,9 @@ OtherPanel::OtherPanel(const WindowModel &window, const ServiceAddresses &addres
     , m_window(window)
     , m_addresses(addresses)
     , m_hiddenPane(hiddenPane)
-    , m_infoBox(infoBox)
-{
-    connect(m_window.cmdMSN, &QAbstractButton::clicked, this, [this] {
-        handOff(QStringLiteral("请输入MSN帐号!"), &ServiceAddresses::MsnAddress);
-    });
+    , m_infoBox(infoBox) {
+    connect(m_window.cmdMSN, &QAbstractButton::clicked, this,
+            [this] { handOff(QStringLiteral("请输入MSN帐号!"), &ServiceAddresses::MsnAddress); });
     connect(m_window.cmdYahoo, &QAbstractButton::clicked, this, [this] {
         handOff(QStringLiteral("请输入YAHOO帐号!"), &ServiceAddresses::YahooAddress);
     });
@@ -28,8 +26,7 @@ OtherPanel::OtherPanel(const WindowModel &window, const ServiceAddresses &addres
     });
 }
 
-void OtherPanel::handOff(const QString &emptyMessage, AddressOf addressOf)
-{
+void OtherPanel::handOff(const QString &emptyMessage, AddressOf addressOf) {
     const QString account = m_window.txtOther->text();
     if (account.isEmpty()) {
         m_infoBox.show(m_window.frmCX, emptyMessage, InfoBoxTitle);

@@ -11,14 +11,12 @@ PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineIma
                                    BrowserPane &hiddenPane, QObject *parent)
     : QObject(parent)
     , m_window(window)
-    , m_offlineImageAddress(std::move(offlineImageAddress))
-{
+    , m_offlineImageAddress(std::move(offlineImageAddress)) {
     connect(&hiddenPane, &BrowserPane::NavigateComplete2, this,
             &PresenceDetector::onNavigateComplete2);
 }
 
-void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reached, bool loaded)
-{
+void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reached, bool loaded) {
     // Messages and messenger addresses go through the same pane but say nothing
     // about presence.
     if (m_query == 0 || id != m_query || reached == InitialLocation)
@@ -31,8 +29,7 @@ void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reach
         show(Answer::Online);
 }
 
-void PresenceDetector::show(Answer answer)
-{
+void PresenceDetector::show(Answer answer) {
     const bool online = answer == Answer::Online;
     m_window.imgTshow->setVisible(online);
     m_window.imgThide->setVisible(!online);

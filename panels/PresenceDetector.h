@@ -12,8 +12,8 @@ namespace lanque {
 class PresenceDetector final : public QObject {
     Q_OBJECT
 public:
-    PresenceDetector(const WindowModel &window, QString offlineImageAddress, BrowserPane &hiddenPane,
-                     QObject *parent = nullptr);
+    PresenceDetector(const WindowModel &window, QString offlineImageAddress,
+                     BrowserPane &hiddenPane, QObject *parent = nullptr);
 
     // The navigation that answers the latest presence query; only it is judged.
     void watch(NavigationId query) { m_query = query; }

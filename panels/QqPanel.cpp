@@ -19,24 +19,21 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     , m_visiblePane(visiblePane)
     , m_shellOpen(shellOpen)
     , m_infoBox(infoBox)
-    , m_numericTest(numericTest)
-{
+    , m_numericTest(numericTest) {
     connect(m_window.cmbQQ, &QComboBox::editTextChanged, this, &QqPanel::onChange);
     connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::onQuery);
     connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::onChat);
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::onJoin);
 }
 
-void QqPanel::onChange()
-{
+void QqPanel::onChange() {
     const bool enabled = !m_window.cmbQQ->currentText().isEmpty();
     m_window.cmdQchaxun->setEnabled(enabled);
     m_window.cmdQliao->setEnabled(enabled);
     m_window.cmdQgp->setEnabled(enabled);
 }
 
-std::optional<QString> QqPanel::checkedNumber(const Check &check)
-{
+std::optional<QString> QqPanel::checkedNumber(const Check &check) {
     const QString text = m_window.cmbQQ->currentText();
     if (text.isEmpty()) {
         m_infoBox.show(m_window.frmCX, check.emptyMessage, InfoBoxTitle);
@@ -59,8 +56,7 @@ const QString GroupEmpty = QStringLiteral("请输入QQ群号!");
 const QString GroupRefused = QStringLiteral("请输入QQ群的数字帐号！");
 } // namespace
 
-void QqPanel::onQuery()
-{
+void QqPanel::onQuery() {
     const auto number =
         checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
@@ -69,8 +65,7 @@ void QqPanel::onQuery()
     m_window.cmbQQ->addItem(*number);
 }
 
-void QqPanel::onChat()
-{
+void QqPanel::onChat() {
     const auto number =
         checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
@@ -78,8 +73,7 @@ void QqPanel::onChat()
     m_visiblePane.Navigate(m_addresses.QqChatAddress(*number));
 }
 
-void QqPanel::onJoin()
-{
+void QqPanel::onJoin() {
     const auto number =
         checkedNumber({GroupEmpty, GroupRefused, m_addresses.settings().DefaultGroupNumber});
     if (!number)

@@ -19,24 +19,21 @@ WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &
     , m_addresses(addresses)
     , m_hiddenPane(hiddenPane)
     , m_infoBox(infoBox)
-    , m_detector(detector)
-{
+    , m_detector(detector) {
     connect(m_window.cmbTaobao, &QComboBox::editTextChanged, this, &WangwangPanel::onChange);
     connect(m_window.cmdTchaxun, &QAbstractButton::clicked, this, &WangwangPanel::onQuery);
     connect(m_window.cmdTliao, &QAbstractButton::clicked, this, &WangwangPanel::onMessage);
     connect(m_window.cmdAlichn, &QAbstractButton::clicked, this, &WangwangPanel::onTradeMessage);
 }
 
-void WangwangPanel::onChange()
-{
+void WangwangPanel::onChange() {
     const bool enabled = !m_window.cmbTaobao->currentText().isEmpty();
     m_window.cmdTchaxun->setEnabled(enabled);
     m_window.cmdTliao->setEnabled(enabled);
     m_window.cmdAlichn->setEnabled(enabled);
 }
 
-bool WangwangPanel::accountGiven()
-{
+bool WangwangPanel::accountGiven() {
     if (!m_window.cmbTaobao->currentText().isEmpty())
         return true;
     m_infoBox.show(m_window.frmCX, QStringLiteral("请输入旺旺帐号!"), InfoBoxTitle);
@@ -44,8 +41,7 @@ bool WangwangPanel::accountGiven()
     return false;
 }
 
-void WangwangPanel::onQuery()
-{
+void WangwangPanel::onQuery() {
     if (!accountGiven())
         return;
     const QString account = m_window.cmbTaobao->currentText();
@@ -54,15 +50,13 @@ void WangwangPanel::onQuery()
     m_window.cmbTaobao->addItem(account);
 }
 
-void WangwangPanel::onMessage()
-{
+void WangwangPanel::onMessage() {
     if (accountGiven())
         m_hiddenPane.Navigate(
             m_addresses.WangwangMessageAddress(m_window.cmbTaobao->currentText()));
 }
 
-void WangwangPanel::onTradeMessage()
-{
+void WangwangPanel::onTradeMessage() {
     if (accountGiven())
         m_hiddenPane.Navigate(m_addresses.TradeMessageAddress(m_window.cmbTaobao->currentText()));
 }

@@ -4,8 +4,7 @@
 
 namespace lanque {
 
-void assignComboText(QComboBox *combo, const QString &text)
-{
+void assignComboText(QComboBox *combo, const QString &text) {
     if (combo->currentText() == text)
         Q_EMIT combo->editTextChanged(text);
     else

@@ -8,8 +8,7 @@ namespace lanque {
 BrowserEngine::BrowserEngine() = default;
 BrowserEngine::~BrowserEngine() = default;
 
-QWebEngineProfile &BrowserEngine::profile()
-{
+QWebEngineProfile &BrowserEngine::profile() {
     if (!m_profile) {
         // A profile without a storage name is off the record: cookies, cache,
         // history and web storage live in memory and die with the window.

@@ -11,8 +11,7 @@
 
 namespace lanque {
 
-void DesktopShellOpen::open(const QString &address)
-{
+void DesktopShellOpen::open(const QString &address) {
     if (routeForAddress(address) == SchemeRoute::Refused)
         return;
     const QByteArray encoded = address.toUtf8();
@@ -28,19 +27,15 @@ void DesktopShellOpen::open(const QString &address)
     QProcess::startDetached(QStringLiteral("xdg-open"), {address});
 }
 
-void MessageInfoBox::show(QWidget *owner, const QString &prompt, const QString &title)
-{
+void MessageInfoBox::show(QWidget *owner, const QString &prompt, const QString &title) {
     QMessageBox::information(owner, title, prompt);
 }
 
 LocaleNumericTest::LocaleNumericTest(QLocale systemLocale)
     : m_system(std::move(systemLocale))
-    , m_c(QLocale::c())
-{
-}
+    , m_c(QLocale::c()) {}
 
-bool LocaleNumericTest::isNumeric(const QString &text) const
-{
+bool LocaleNumericTest::isNumeric(const QString &text) const {
     for (const QLocale *locale : {&m_system, &m_c}) {
         bool ok = false;
         const double value = locale->toDouble(text, &ok);
@@ -51,17 +46,13 @@ bool LocaleNumericTest::isNumeric(const QString &text) const
 }
 
 RealPlatform::RealPlatform(QLocale systemLocale)
-    : m_numericTest(std::move(systemLocale))
-{
-}
+    : m_numericTest(std::move(systemLocale)) {}
 
-std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host)
-{
+std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {
     return std::make_unique<WebEnginePane>(m_engine, m_shellOpen, host);
 }
 
-std::unique_ptr<BrowserPane> RealPlatform::createHiddenPane()
-{
+std::unique_ptr<BrowserPane> RealPlatform::createHiddenPane() {
     return std::make_unique<WebEnginePane>(m_engine, m_shellOpen, nullptr);
 }
 

@@ -6,8 +6,7 @@ namespace lanque {
 
 namespace {
 
-bool isSchemeChar(QChar c, bool first)
-{
+bool isSchemeChar(QChar c, bool first) {
     const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     if (first)
         return letter;
@@ -16,8 +15,7 @@ bool isSchemeChar(QChar c, bool first)
 
 } // namespace
 
-QString schemeOf(const QString &address)
-{
+QString schemeOf(const QString &address) {
     const qsizetype colon = address.indexOf(u':');
     if (colon <= 0)
         return {};
@@ -28,8 +26,7 @@ QString schemeOf(const QString &address)
     return address.left(colon).toLower();
 }
 
-SchemeRoute routeForScheme(const QString &scheme)
-{
+SchemeRoute routeForScheme(const QString &scheme) {
     static const std::array<QStringView, 3> inPane{u"http", u"https", u"about"};
     // MSN, Yahoo and Skype addresses, and the QQ and Wangwang clients' own schemes
     // that the chat and message services lead to.

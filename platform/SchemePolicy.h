@@ -17,8 +17,7 @@ QString schemeOf(const QString &address);
 // to by the services are let through; a page cannot make the desktop open anything else.
 SchemeRoute routeForScheme(const QString &scheme);
 
-inline SchemeRoute routeForAddress(const QString &address)
-{
+inline SchemeRoute routeForAddress(const QString &address) {
     return routeForScheme(schemeOf(address));
 }
 

@@ -20,13 +20,10 @@ class GuardedPage final : public QWebEnginePage {
 public:
     GuardedPage(QWebEngineProfile &profile, ShellOpen &desktop, QObject *parent)
         : QWebEnginePage(&profile, parent)
-        , m_desktop(desktop)
-    {
-    }
+        , m_desktop(desktop) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
         switch (routeForScheme(url.scheme().toLower())) {
         case SchemeRoute::InPane:
             return true;
@@ -50,20 +47,16 @@ private:
 WebEnginePane::WebEnginePane(BrowserEngine &engine, ShellOpen &desktop, QWidget *host)
     : m_engine(engine)
     , m_desktop(desktop)
-    , m_host(host)
-{
-}
+    , m_host(host) {}
 
-WebEnginePane::~WebEnginePane()
-{
+WebEnginePane::~WebEnginePane() {
     // The page must go before the engine's profile does, so the pane takes what
     // it made with it: the view in the host (which owns its page), or the page.
     delete m_view.data();
     delete m_page.data();
 }
 
-NavigationId WebEnginePane::Navigate(const QString &address)
-{
+NavigationId WebEnginePane::Navigate(const QString &address) {
     const NavigationId id = ++m_lastId;
 
     const SchemeRoute route = routeForAddress(address);
@@ -96,8 +89,7 @@ NavigationId WebEnginePane::Navigate(const QString &address)
     return id;
 }
 
-void WebEnginePane::ensurePage()
-{
+void WebEnginePane::ensurePage() {
     if (m_page)
         return;
     if (m_host) {
@@ -117,8 +109,7 @@ void WebEnginePane::ensurePage()
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEnginePane::onLoadingChanged);
 }
 
-void WebEnginePane::onLoadingChanged(const QWebEngineLoadingInfo &info)
-{
+void WebEnginePane::onLoadingChanged(const QWebEngineLoadingInfo &info) {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         // A load the page began itself (a link, a script) carries on the latest navigation.
         if (m_inFlight == 0)
@@ -133,8 +124,7 @@ void WebEnginePane::onLoadingChanged(const QWebEngineLoadingInfo &info)
                              info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
 }
 
-void WebEnginePane::reportLater(NavigationId id, const QString &reached, bool loaded)
-{
+void WebEnginePane::reportLater(NavigationId id, const QString &reached, bool loaded) {
     QMetaObject::invokeMethod(
         this, [this, id, reached, loaded] { Q_EMIT NavigateComplete2(id, reached, loaded); },
         Qt::QueuedConnection);

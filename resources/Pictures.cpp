@@ -11,8 +11,7 @@ namespace lanque::pictures {
 
 namespace {
 
-QPixmap canvas(QSize size, qreal dpr)
-{
+QPixmap canvas(QSize size, qreal dpr) {
     QPixmap pixmap(size * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
@@ -21,8 +20,7 @@ QPixmap canvas(QSize size, qreal dpr)
 
 // A blue magpie in flight, its long tail trailing to the left; drawn in a
 // 100 × 60 box.
-QPainterPath magpie()
-{
+QPainterPath magpie() {
     QPainterPath bird;
     bird.moveTo(96, 18);
     bird.cubicTo(90, 10, 78, 10, 72, 18); // crown
@@ -36,8 +34,7 @@ QPainterPath magpie()
     return bird;
 }
 
-void drawMessengerFace(QPainter &p, const QRectF &box, const QColor &light, const QColor &dark)
-{
+void drawMessengerFace(QPainter &p, const QRectF &box, const QColor &light, const QColor &dark) {
     QRadialGradient shade(box.center() - QPointF(box.width() / 5, box.height() / 5), box.width());
     shade.setColorAt(0, light);
     shade.setColorAt(1, dark);
@@ -58,8 +55,7 @@ void drawMessengerFace(QPainter &p, const QRectF &box, const QColor &light, cons
               200 * 16, 140 * 16);
 }
 
-QPixmap badge(QSize size, qreal dpr, const QString &words, bool online)
-{
+QPixmap badge(QSize size, qreal dpr, const QString &words, bool online) {
     QPixmap pixmap = canvas(size, dpr);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -90,8 +86,7 @@ QPixmap badge(QSize size, qreal dpr, const QString &words, bool online)
 
 } // namespace
 
-QPixmap banner(qreal dpr)
-{
+QPixmap banner(qreal dpr) {
     const QSize size(436, 123);
     QPixmap pixmap = canvas(size, dpr);
     QPainter p(&pixmap);
@@ -128,8 +123,7 @@ QPixmap banner(qreal dpr)
     return pixmap;
 }
 
-QPixmap msnIcon(qreal dpr)
-{
+QPixmap msnIcon(qreal dpr) {
     QPixmap pixmap = canvas(QSize(20, 20), dpr);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -149,18 +143,15 @@ QPixmap msnIcon(qreal dpr)
     return pixmap;
 }
 
-QPixmap offlineBadge(qreal dpr)
-{
+QPixmap offlineBadge(qreal dpr) {
     return badge(QSize(77, 18), dpr, QStringLiteral("给我留言"), false);
 }
 
-QPixmap onlineBadge(qreal dpr)
-{
+QPixmap onlineBadge(qreal dpr) {
     return badge(QSize(77, 19), dpr, QStringLiteral("和我联系"), true);
 }
 
-QPixmap windowIcon(int pixels)
-{
+QPixmap windowIcon(int pixels) {
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -179,21 +170,19 @@ QPixmap windowIcon(int pixels)
     return pixmap;
 }
 
-QIcon windowIcon()
-{
+QIcon windowIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(windowIcon(size));
     return icon;
 }
 
-QCursor pointingCursor()
-{
+QCursor pointingCursor() {
     // A pointing hand whose fingertip is the hot spot.
-    const QPolygon hand({{5, 0},   {7, 0},   {8, 2},   {8, 9},   {10, 8},  {12, 9},  {13, 10},
-                         {15, 9},  {17, 10}, {18, 11}, {20, 11}, {21, 13}, {21, 19}, {19, 24},
-                         {18, 27}, {8, 27},  {7, 24},  {2, 17},  {1, 15},  {2, 13},  {4, 14},
-                         {4, 2}});
+    const QPolygon hand({{5, 0},   {7, 0},   {8, 2},   {8, 9},   {10, 8},  {12, 9},
+                         {13, 10}, {15, 9},  {17, 10}, {18, 11}, {20, 11}, {21, 13},
+                         {21, 19}, {19, 24}, {18, 27}, {8, 27},  {7, 24},  {2, 17},
+                         {1, 15},  {2, 13},  {4, 14},  {4, 2}});
     QBitmap outline(32, 32);
     QBitmap mask(32, 32);
     outline.fill(Qt::color0);

@@ -13,8 +13,7 @@ class TestAddresses : public QObject {
     const ServiceAddresses addresses{test::testSettings()};
 
 private Q_SLOTS:
-    void builds_data()
-    {
+    void builds_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
         const ServiceAddresses &a = addresses;
@@ -38,8 +37,7 @@ private Q_SLOTS:
             << QStringLiteral("http://wangwang.test:8081/msg.ww?v=2&uid=shop_owner&s=1");
         QTest::newRow("trade message keeps &amp;")
             << a.TradeMessageAddress(QStringLiteral("abc"))
-            << QStringLiteral(
-                   "http://trade.test/msg.aw?v=2&amp;uid=abc&amp;site=cnalichn&amp;s=1");
+            << QStringLiteral("http://trade.test/msg.aw?v=2&amp;uid=abc&amp;site=cnalichn&amp;s=1");
         QTest::newRow("msn") << a.MsnAddress(QStringLiteral("someone@example.com"))
                              << QStringLiteral("msnim:add?contact=someone@example.com");
         QTest::newRow("yahoo") << a.YahooAddress(QStringLiteral("xq301"))
@@ -60,16 +58,15 @@ private Q_SLOTS:
         QTest::newRow("surrounding blanks kept")
             << a.MsnAddress(QStringLiteral("  bob  "))
             << QStringLiteral("msnim:add?contact=%20%20bob%20%20");
-        QTest::newRow("blanks only") << a.SkypeAddress(QStringLiteral("   "))
-                                     << QStringLiteral("callto://%20%20%20");
-        QTest::newRow("plus, percent and colon")
-            << a.YahooAddress(QStringLiteral("a+b%c:d")) << QStringLiteral("ymsgr:sendIM?a%2Bb%25c%3Ad");
+        QTest::newRow("blanks only")
+            << a.SkypeAddress(QStringLiteral("   ")) << QStringLiteral("callto://%20%20%20");
+        QTest::newRow("plus, percent and colon") << a.YahooAddress(QStringLiteral("a+b%c:d"))
+                                                 << QStringLiteral("ymsgr:sendIM?a%2Bb%25c%3Ad");
         QTest::newRow("chinese as utf-8")
             << a.WangwangMessageAddress(QStringLiteral("张三"))
             << QStringLiteral("http://wangwang.test:8081/msg.ww?v=2&uid=%E5%BC%A0%E4%B8%89&s=1");
-        QTest::newRow("control characters")
-            << a.SkypeAddress(QStringLiteral("a\tb\nc\x7f"))
-            << QStringLiteral("callto://a%09b%0Ac%7F");
+        QTest::newRow("control characters") << a.SkypeAddress(QStringLiteral("a\tb\nc\x7f"))
+                                            << QStringLiteral("callto://a%09b%0Ac%7F");
         QTest::newRow("unreserved and @ unchanged")
             << a.MsnAddress(QStringLiteral("Az09-._~@x"))
             << QStringLiteral("msnim:add?contact=Az09-._~@x");
@@ -78,16 +75,14 @@ private Q_SLOTS:
             << QStringLiteral(
                    "http://trade.test/msg.aw?v=2&amp;uid=a%26amp%3Bb&amp;site=cnalichn&amp;s=1");
     }
-    void builds()
-    {
+    void builds() {
         QFETCH(QString, address);
         QFETCH(QString, expected);
         QCOMPARE(address, expected);
     }
 
     // Decoding the inserted component always gives back the typed text.
-    void typedTextRoundTrips()
-    {
+    void typedTextRoundTrips() {
         const QString specials = QStringLiteral(" &#%?=+/:@;,'\"<>\\[]{}|^`\t\r\n\x01\x7f");
         QRandomGenerator random(20261218);
         const QString prefix = QStringLiteral("msnim:add?contact=");
@@ -129,8 +124,7 @@ private Q_SLOTS:
 
 #include "test_addresses.moc"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     TestAddresses tests;
     return QTest::qExec(&tests, argc, argv);

@@ -23,19 +23,16 @@ struct Completion {
 // One pane on the real engine, its completions and what it handed to the desktop.
 struct PaneFixture {
     explicit PaneFixture(QWidget *host = nullptr)
-        : pane(engine, desktop, host)
-    {
+        : pane(engine, desktop, host) {
         QObject::connect(&pane, &BrowserPane::NavigateComplete2, &pane,
                          [this](NavigationId id, const QString &reached, bool loaded) {
                              completions.append({id, reached, loaded});
                          });
     }
-    bool waitForCompletions(int count)
-    {
+    bool waitForCompletions(int count) {
         return QTest::qWaitFor([&] { return completions.size() >= count; }, 20000);
     }
-    QVariant evaluate(const QString &script)
-    {
+    QVariant evaluate(const QString &script) {
         QVariant result;
         bool done = false;
         pane.page()->runJavaScript(script, [&](const QVariant &value) {
@@ -53,8 +50,7 @@ struct PaneFixture {
     QList<Completion> completions;
 };
 
-LoopbackServer::Response serve(const QByteArray &target)
-{
+LoopbackServer::Response serve(const QByteArray &target) {
     const QByteArray path = target.split('?').first();
     if (path == "/redirect")
         return LoopbackServer::redirect("/landed.png");
@@ -85,8 +81,7 @@ class TestEngine : public QObject {
     LoopbackServer server{serve};
 
 private Q_SLOTS:
-    void reportsWhereANavigationEnded_data()
-    {
+    void reportsWhereANavigationEnded_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("reached");
         QTest::addColumn<bool>("loaded");
@@ -96,14 +91,13 @@ private Q_SLOTS:
                                     << server.url(QStringLiteral("/page?a=%20b")) << true;
         QTest::newRow("http error") << server.url(QStringLiteral("/error"))
                                     << server.url(QStringLiteral("/error")) << false;
-        QTest::newRow("redirect loop") << server.url(QStringLiteral("/loop"))
-                                       << server.url(QStringLiteral("/loop")) << false;
+        QTest::newRow("redirect loop")
+            << server.url(QStringLiteral("/loop")) << server.url(QStringLiteral("/loop")) << false;
         const QString refused =
             QStringLiteral("http://127.0.0.1:%1/nothing").arg(LoopbackServer::closedPort());
         QTest::newRow("refused connection") << refused << refused << false;
     }
-    void reportsWhereANavigationEnded()
-    {
+    void reportsWhereANavigationEnded() {
         QFETCH(QString, address);
         QFETCH(QString, reached);
         QFETCH(bool, loaded);
@@ -118,14 +112,14 @@ private Q_SLOTS:
         QVERIFY(f.desktop.opened.isEmpty());
     }
 
-    void redirectToLocalFileNeverLoadsIt()
-    {
+    void redirectToLocalFileNeverLoadsIt() {
         QTemporaryFile secret;
         QVERIFY(secret.open());
         secret.write("local-secret-canary");
         secret.flush();
         const QByteArray fileUrl = QUrl::fromLocalFile(secret.fileName()).toEncoded();
-        LoopbackServer toFile([&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
+        LoopbackServer toFile(
+            [&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
 
         PaneFixture f;
         f.pane.Navigate(toFile.url(QStringLiteral("/to-file")));
@@ -138,8 +132,7 @@ private Q_SLOTS:
         QVERIFY(f.desktop.opened.isEmpty());
     }
 
-    void messengerSchemeFromServerGoesToTheDesktop()
-    {
+    void messengerSchemeFromServerGoesToTheDesktop() {
         PaneFixture f;
         f.pane.Navigate(server.url(QStringLiteral("/to-qq-client")));
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -148,8 +141,7 @@ private Q_SLOTS:
             20000);
     }
 
-    void otherSchemesAreRefused()
-    {
+    void otherSchemesAreRefused() {
         PaneFixture f;
         f.pane.Navigate(server.url(QStringLiteral("/to-other-scheme")));
         QVERIFY(f.waitForCompletions(1));
@@ -162,16 +154,14 @@ private Q_SLOTS:
         QVERIFY(f.desktop.opened.isEmpty());
     }
 
-    void messengerAddressesGoStraightToTheDesktop_data()
-    {
+    void messengerAddressesGoStraightToTheDesktop_data() {
         QTest::addColumn<QString>("address");
         QTest::newRow("msn") << QStringLiteral("msnim:add?contact=%20a%20");
         QTest::newRow("yahoo") << QStringLiteral("ymsgr:sendIM?%E5%BC%A0%40");
         QTest::newRow("skype with what a url cannot hold")
             << QStringLiteral("callto://Tom%20Smith");
     }
-    void messengerAddressesGoStraightToTheDesktop()
-    {
+    void messengerAddressesGoStraightToTheDesktop() {
         QFETCH(QString, address);
         PaneFixture f;
         f.pane.Navigate(address);
@@ -179,8 +169,7 @@ private Q_SLOTS:
         QVERIFY(!f.engine.isStarted()); // no engine needed to hand an address over
     }
 
-    void aLaterNavigationCutsTheFirstShort()
-    {
+    void aLaterNavigationCutsTheFirstShort() {
         PaneFixture f;
         const NavigationId slow = f.pane.Navigate(server.url(QStringLiteral("/slow")));
         QTRY_VERIFY_WITH_TIMEOUT(server.targets.contains("/slow"), 10000);
@@ -196,8 +185,7 @@ private Q_SLOTS:
         QCOMPARE(f.completions.size(), 2);
     }
 
-    void blankPaneNeedsNoEngine()
-    {
+    void blankPaneNeedsNoEngine() {
         QWidget host;
         host.resize(121, 59);
         host.show();
@@ -210,8 +198,7 @@ private Q_SLOTS:
         QVERIFY(host.findChildren<QWebEngineView *>().isEmpty());
     }
 
-    void visiblePaneShowsTheImageAtItsOwnSize()
-    {
+    void visiblePaneShowsTheImageAtItsOwnSize() {
         QWidget host;
         host.resize(121, 59);
         host.show();
@@ -234,7 +221,6 @@ private Q_SLOTS:
 
 #include "test_engine.moc"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     return lanque::test::run<TestEngine>(argc, argv);
 }

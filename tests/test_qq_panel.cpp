@@ -8,11 +8,10 @@ class TestQqPanel : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void actions_data()
-    {
+    void actions_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");      // empty: none shown
+        QTest::addColumn<QString>("message"); // empty: none shown
         QTest::addColumn<QString>("textAfter");
         QTest::addColumn<QStringList>("navigated"); // after the start-up "about:blank"
         QTest::addColumn<QStringList>("opened");
@@ -25,36 +24,39 @@ private Q_SLOTS:
 
         QTest::newRow("query, empty") << "cmdQchaxun" << QString() << personEmpty << QString()
                                       << QStringList() << QStringList() << QStringList();
-        QTest::newRow("query, not a number")
-            << "cmdQchaxun" << "abc" << personRefused << qqDefault << QStringList()
-            << QStringList() << QStringList();
+        QTest::newRow("query, not a number") << "cmdQchaxun"
+                                             << "abc" << personRefused << qqDefault << QStringList()
+                                             << QStringList() << QStringList();
         QTest::newRow("query, a number")
-            << "cmdQchaxun" << "12345" << QString() << "12345"
+            << "cmdQchaxun"
+            << "12345" << QString() << "12345"
             << QStringList{QStringLiteral("http://qq-presence.test/pa?p=2:12345:41")}
             << QStringList() << QStringList{QStringLiteral("12345")};
         QTest::newRow("chat, empty") << "cmdQliao" << QString() << personEmpty << QString()
                                      << QStringList() << QStringList() << QStringList();
-        QTest::newRow("chat, not a number")
-            << "cmdQliao" << "12三" << personRefused << qqDefault << QStringList()
-            << QStringList() << QStringList();
+        QTest::newRow("chat, not a number") << "cmdQliao"
+                                            << "12三" << personRefused << qqDefault << QStringList()
+                                            << QStringList() << QStringList();
         QTest::newRow("chat, a number")
-            << "cmdQliao" << "12345" << QString() << "12345"
+            << "cmdQliao"
+            << "12345" << QString() << "12345"
             << QStringList{QStringLiteral(
                    "http://qq-presence.test/msgrd?V=1&Uin=12345&Site=maker.test&Menu=yes")}
             << QStringList() << QStringList();
-        QTest::newRow("join, empty") << "cmdQgp" << QString() << QStringLiteral("请输入QQ群号!")
-                                     << QString() << QStringList() << QStringList()
-                                     << QStringList();
-        QTest::newRow("join, not a number")
-            << "cmdQgp" << "abc" << QStringLiteral("请输入QQ群的数字帐号！") << groupDefault
+        QTest::newRow("join, empty")
+            << "cmdQgp" << QString() << QStringLiteral("请输入QQ群号!") << QString()
             << QStringList() << QStringList() << QStringList();
+        QTest::newRow("join, not a number")
+            << "cmdQgp"
+            << "abc" << QStringLiteral("请输入QQ群的数字帐号！") << groupDefault << QStringList()
+            << QStringList() << QStringList();
         QTest::newRow("join, a number")
-            << "cmdQgp" << "87654321" << QString() << "87654321" << QStringList()
+            << "cmdQgp"
+            << "87654321" << QString() << "87654321" << QStringList()
             << QStringList{QStringLiteral("http://qq-group.test/#jointhegroup/gid/87654321")}
             << QStringList();
     }
-    void actions()
-    {
+    void actions() {
         QFETCH(QString, button);
         QFETCH(QString, typed);
         QFETCH(QString, message);
@@ -90,8 +92,7 @@ private Q_SLOTS:
             QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
     }
 
-    void buttonsFollowTheText()
-    {
+    void buttonsFollowTheText() {
         WindowFixture f;
         const WindowModel &c = f.controls();
         const auto enabled = [&c] {
@@ -110,21 +111,18 @@ private Q_SLOTS:
         QVERIFY(f.platform.infoBoxes.shown.isEmpty());
     }
 
-    void queryingTwiceListsTwice()
-    {
+    void queryingTwiceListsTwice() {
         WindowFixture f;
         const WindowModel &c = f.controls();
         WindowFixture::click(c.cmdQchaxun);
         WindowFixture::click(c.cmdQchaxun);
         WindowFixture::click(c.cmdQliao);
         WindowFixture::click(c.cmdQgp);
-        QCOMPARE(WindowFixture::items(c.cmbQQ),
-                 QStringList(2, f.settings.DefaultQqNumber));
+        QCOMPARE(WindowFixture::items(c.cmbQQ), QStringList(2, f.settings.DefaultQqNumber));
         QCOMPARE(f.visiblePane().navigations.size(), 4);
     }
 
-    void joinUsesThePrefixHeldAtTheClick()
-    {
+    void joinUsesThePrefixHeldAtTheClick() {
         WindowFixture f;
         const WindowModel &c = f.controls();
         c.txtQqun->setText(QStringLiteral("http://elsewhere.test/join/"));
@@ -134,13 +132,13 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("http://elsewhere.test/join/12345678")});
     }
 
-    void numericTest_data()
-    {
+    void numericTest_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("numeric");
         QTest::newRow("digits") << "123456789" << true;
         QTest::newRow("leading zeros") << "000123" << true;
-        QTest::newRow("sign") << "-12" << true;
+        QTest::newRow("minus sign") << "-12" << true;
+        QTest::newRow("plus sign") << "+12" << true;
         QTest::newRow("decimal point") << "1.5" << true;
         QTest::newRow("exponent") << "1e5" << true;
         QTest::newRow("blanks around") << " 12 " << true;
@@ -152,16 +150,14 @@ private Q_SLOTS:
         QTest::newRow("infinity") << "inf" << false;
         QTest::newRow("hexadecimal") << "0x1F" << false;
     }
-    void numericTest()
-    {
+    void numericTest() {
         QFETCH(QString, text);
         QFETCH(bool, numeric);
         const LocaleNumericTest test(QLocale(QLocale::Chinese, QLocale::China));
         QCOMPARE(test.isNumeric(text), numeric);
     }
 
-    void numericTestAlsoReadsTheSystemLocale()
-    {
+    void numericTestAlsoReadsTheSystemLocale() {
         const LocaleNumericTest german(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(german.isNumeric(QStringLiteral("1,5")));
         QVERIFY(german.isNumeric(QStringLiteral("1.5"))); // the C locale
@@ -172,7 +168,6 @@ private Q_SLOTS:
 
 #include "test_qq_panel.moc"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     return lanque::test::run<TestQqPanel>(argc, argv);
 }

@@ -19,8 +19,7 @@ class TestWangwangPanel : public QObject {
     // Steps: "query ACCOUNT", "message ACCOUNT", "trade ACCOUNT", "msn ACCOUNT" click the
     // button with the account typed; "done ADDRESS" and "failed ADDRESS" complete the
     // hidden pane's latest navigation; "done#N ADDRESS" completes navigation N.
-    static void perform(WindowFixture &f, const QString &step)
-    {
+    static void perform(WindowFixture &f, const QString &step) {
         const QString verb = step.section(QLatin1Char(' '), 0, 0);
         const QString argument = step.section(QLatin1Char(' '), 1);
         const WindowModel &c = f.controls();
@@ -51,8 +50,7 @@ class TestWangwangPanel : public QObject {
     }
 
 private Q_SLOTS:
-    void presence_data()
-    {
+    void presence_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("onlineBadge");
@@ -62,13 +60,17 @@ private Q_SLOTS:
         row("start", {}, Ready, false);
         row("initial location ignored", {QStringLiteral("done#0 http:///")}, Ready, false);
         row("query pending", {QStringLiteral("query seller")}, Checking, false);
-        row("offline", {QStringLiteral("query seller"), QStringLiteral("done ") + Offline}, SaysOffline, false);
-        row("offline though the image fails", {QStringLiteral("query seller"), QStringLiteral("failed ") + Offline},
+        row("offline", {QStringLiteral("query seller"), QStringLiteral("done ") + Offline},
             SaysOffline, false);
-        row("online", {QStringLiteral("query seller"), QStringLiteral("done http://images.test/on.gif")},
+        row("offline though the image fails",
+            {QStringLiteral("query seller"), QStringLiteral("failed ") + Offline}, SaysOffline,
+            false);
+        row("online",
+            {QStringLiteral("query seller"), QStringLiteral("done http://images.test/on.gif")},
             SaysOnline, true);
         row("other letter case is online",
-            {QStringLiteral("query seller"), QStringLiteral("done ") + Offline.toUpper()}, SaysOnline, true);
+            {QStringLiteral("query seller"), QStringLiteral("done ") + Offline.toUpper()},
+            SaysOnline, true);
         row("failed query",
             {QStringLiteral("query seller"), QStringLiteral("failed http://wangwang.test:8081/x")},
             SaysFailed, false);
@@ -78,15 +80,17 @@ private Q_SLOTS:
             SaysFailed, false);
         row("initial location during a query",
             {QStringLiteral("query seller"), QStringLiteral("done http:///")}, Checking, false);
-        row("message says nothing", {QStringLiteral("message seller"), QStringLiteral("done http://x.test/")},
-            Ready, false);
+        row("message says nothing",
+            {QStringLiteral("message seller"), QStringLiteral("done http://x.test/")}, Ready,
+            false);
         row("trade message says nothing",
             {QStringLiteral("trade seller"), QStringLiteral("done http://x.test/")}, Ready, false);
-        row("msn says nothing", {QStringLiteral("msn bob"), QStringLiteral("done#1 msnim:add?contact=bob")},
-            Ready, false);
+        row("msn says nothing",
+            {QStringLiteral("msn bob"), QStringLiteral("done#1 msnim:add?contact=bob")}, Ready,
+            false);
         row("message after an offline answer",
-            {QStringLiteral("query seller"), QStringLiteral("done ") + Offline, QStringLiteral("message seller"),
-             QStringLiteral("done http://x.test/msg")},
+            {QStringLiteral("query seller"), QStringLiteral("done ") + Offline,
+             QStringLiteral("message seller"), QStringLiteral("done http://x.test/msg")},
             SaysOffline, false);
         row("frames of one query: the last decides",
             {QStringLiteral("query seller"), QStringLiteral("done http://x.test/frame"),
@@ -97,11 +101,11 @@ private Q_SLOTS:
              QStringLiteral("query b")},
             Checking, true);
         row("an older query's answer is not this query's",
-            {QStringLiteral("query a"), QStringLiteral("query b"), QStringLiteral("done#1 ") + Offline},
+            {QStringLiteral("query a"), QStringLiteral("query b"),
+             QStringLiteral("done#1 ") + Offline},
             Checking, false);
     }
-    void presence()
-    {
+    void presence() {
         QFETCH(QStringList, steps);
         QFETCH(QString, status);
         QFETCH(bool, onlineBadge);
@@ -114,26 +118,28 @@ private Q_SLOTS:
         QCOMPARE(f.controls().imgThide->isVisible(), !onlineBadge);
     }
 
-    void actions_data()
-    {
+    void actions_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("navigated");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("list");
-        QTest::newRow("query") << "cmdTchaxun" << "a b&c"
+        QTest::newRow("query") << "cmdTchaxun"
+                               << "a b&c"
                                << "http://wangwang.test:8081/online.ww?v=2&uid=a%20b%26c&s=1"
                                << Checking << QStringList{QStringLiteral("a b&c")};
-        QTest::newRow("message") << "cmdTliao" << "张三"
-                                 << "http://wangwang.test:8081/msg.ww?v=2&uid=%E5%BC%A0%E4%B8%89&s=1"
-                                 << Ready << QStringList();
+        QTest::newRow("message")
+            << "cmdTliao"
+            << "张三"
+            << "http://wangwang.test:8081/msg.ww?v=2&uid=%E5%BC%A0%E4%B8%89&s=1" << Ready
+            << QStringList();
         QTest::newRow("trade message")
-            << "cmdAlichn" << " x "
+            << "cmdAlichn"
+            << " x "
             << "http://trade.test/msg.aw?v=2&amp;uid=%20x%20&amp;site=cnalichn&amp;s=1" << Ready
             << QStringList();
     }
-    void actions()
-    {
+    void actions() {
         QFETCH(QString, button);
         QFETCH(QString, account);
         QFETCH(QString, navigated);
@@ -152,15 +158,13 @@ private Q_SLOTS:
         QCOMPARE(f.visiblePane().navigations.size(), 1);
     }
 
-    void emptyAccountIsRefused_data()
-    {
+    void emptyAccountIsRefused_data() {
         QTest::addColumn<QString>("button");
         QTest::newRow("query") << "cmdTchaxun";
         QTest::newRow("message") << "cmdTliao";
         QTest::newRow("trade message") << "cmdAlichn";
     }
-    void emptyAccountIsRefused()
-    {
+    void emptyAccountIsRefused() {
         QFETCH(QString, button);
         WindowFixture f;
         const WindowModel &c = f.controls();
@@ -176,19 +180,18 @@ private Q_SLOTS:
         QCOMPARE(c.lblTStatus->text(), Ready);
     }
 
-    void buttonsFollowTheText()
-    {
+    void buttonsFollowTheText() {
         WindowFixture f;
         const WindowModel &c = f.controls();
         WindowFixture::click(c.cmdWangwang);
         QTest::keyClicks(c.cmbTaobao->lineEdit(), QStringLiteral("x"));
         QVERIFY(c.cmdTchaxun->isEnabled() && c.cmdTliao->isEnabled() && c.cmdAlichn->isEnabled());
         QTest::keyClick(c.cmbTaobao->lineEdit(), Qt::Key_Backspace);
-        QVERIFY(!c.cmdTchaxun->isEnabled() && !c.cmdTliao->isEnabled() && !c.cmdAlichn->isEnabled());
+        QVERIFY(!c.cmdTchaxun->isEnabled() && !c.cmdTliao->isEnabled() &&
+                !c.cmdAlichn->isEnabled());
     }
 
-    void queryingTwiceListsTwice()
-    {
+    void queryingTwiceListsTwice() {
         WindowFixture f;
         const WindowModel &c = f.controls();
         WindowFixture::click(c.cmdWangwang);
@@ -202,7 +205,6 @@ private Q_SLOTS:
 
 #include "test_wangwang_panel.moc"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     return lanque::test::run<TestWangwangPanel>(argc, argv);
 }

@@ -12,8 +12,7 @@ using test::WindowFixture;
 class TestWindow : public QObject {
     Q_OBJECT
 
-    static QString textOf(const QWidget *w)
-    {
+    static QString textOf(const QWidget *w) {
         if (auto *b = qobject_cast<const QAbstractButton *>(w))
             return b->text();
         if (auto *l = qobject_cast<const QLabel *>(w))
@@ -28,8 +27,7 @@ class TestWindow : public QObject {
     }
 
 private Q_SLOTS:
-    void controls_data()
-    {
+    void controls_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("container");
         QTest::addColumn<QRect>("geometry"); // twips / 15
@@ -67,7 +65,8 @@ private Q_SLOTS:
         row("imgTshow", "fraTaobao", {112, 24, 77, 19}, {});
         row("lblTStatus", "fraTaobao", {72, 48, 161, 17}, QStringLiteral("准备ing..."));
         row("fraQQ", "frmCX", {8, 120, 353, 233}, QStringLiteral("QQ在线查询"));
-        row("txtQqun", "fraQQ", {104, 280, 193, 19}, QStringLiteral("http://qq-group.test/#jointhegroup/gid/"));
+        row("txtQqun", "fraQQ", {104, 280, 193, 19},
+            QStringLiteral("http://qq-group.test/#jointhegroup/gid/"));
         row("cmdQgp", "fraQQ", {224, 88, 89, 25}, QStringLiteral("立即加入Q群"));
         row("cmdQliao", "fraQQ", {144, 88, 73, 25}, QStringLiteral("临时聊天"));
         row("cmdQchaxun", "fraQQ", {40, 88, 97, 25}, QStringLiteral("查询是否在线"));
@@ -75,8 +74,7 @@ private Q_SLOTS:
         row("LQWBrowser", "fraStatus", {56, 16, 121, 59}, {});
         row("cmbQQ", "fraQQ", {96, 56, 161, 21}, QStringLiteral("100000001"));
     }
-    void controls()
-    {
+    void controls() {
         QFETCH(QString, name);
         QFETCH(QString, container);
         QFETCH(QRect, geometry);
@@ -95,8 +93,7 @@ private Q_SLOTS:
         QCOMPARE(control->toolTip(), toolTip);
     }
 
-    void bannerLabelsLookAsDesigned()
-    {
+    void bannerLabelsLookAsDesigned() {
         WindowFixture f;
         const auto colour = [&](const char *name) {
             return f.window.findChild<QLabel *>(QString::fromLatin1(name))
@@ -122,8 +119,7 @@ private Q_SLOTS:
         }
     }
 
-    void windowFrame()
-    {
+    void windowFrame() {
         WindowFixture f;
         QCOMPARE(f.window.windowTitle(), QStringLiteral("蓝鹊在线聊天工具"));
         QCOMPARE(f.window.size(), QSize(365, 358));
@@ -145,8 +141,7 @@ private Q_SLOTS:
         }
     }
 
-    void startState()
-    {
+    void startState() {
         WindowFixture f;
         const WindowModel &c = f.controls();
         QVERIFY(c.fraQQ->isVisible());
@@ -167,13 +162,15 @@ private Q_SLOTS:
         QVERIFY(f.platform.shell.opened.isEmpty());
     }
 
-    void panelSwitching_data()
-    {
+    void panelSwitching_data() {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("wangwang") << QStringList{QStringLiteral("cmdWangwang")} << QStringLiteral("fraWangwang");
-        QTest::newRow("other") << QStringList{QStringLiteral("cmdOther")} << QStringLiteral("fraOther");
-        QTest::newRow("qq again") << QStringList{QStringLiteral("cmdQQ")} << QStringLiteral("fraQQ");
+        QTest::newRow("wangwang") << QStringList{QStringLiteral("cmdWangwang")}
+                                  << QStringLiteral("fraWangwang");
+        QTest::newRow("other") << QStringList{QStringLiteral("cmdOther")}
+                               << QStringLiteral("fraOther");
+        QTest::newRow("qq again") << QStringList{QStringLiteral("cmdQQ")}
+                                  << QStringLiteral("fraQQ");
         QTest::newRow("there and back")
             << QStringList{QStringLiteral("cmdOther"), QStringLiteral("cmdWangwang"),
                            QStringLiteral("cmdQQ")}
@@ -182,8 +179,7 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("cmdOther"), QStringLiteral("cmdOther")}
             << QStringLiteral("fraOther");
     }
-    void panelSwitching()
-    {
+    void panelSwitching() {
         QFETCH(QStringList, clicks);
         QFETCH(QString, shown);
         WindowFixture f;
@@ -200,8 +196,7 @@ private Q_SLOTS:
         QVERIFY(f.platform.infoBoxes.shown.isEmpty());
     }
 
-    void typedTextSurvivesSwitching()
-    {
+    void typedTextSurvivesSwitching() {
         WindowFixture f;
         const WindowModel &c = f.controls();
         WindowFixture::replaceText(c.cmbQQ, QStringLiteral("42"));
@@ -217,8 +212,7 @@ private Q_SLOTS:
         QCOMPARE(c.txtOther->text(), QStringLiteral("bob"));
     }
 
-    void comboKeepsTextAsTyped()
-    {
+    void comboKeepsTextAsTyped() {
         WindowFixture f;
         const WindowModel &c = f.controls();
         c.cmbQQ->addItem(QStringLiteral("123456"));
@@ -230,14 +224,13 @@ private Q_SLOTS:
         QVERIFY(f.visiblePane().navigations.size() == 1); // Enter started nothing
     }
 
-    void tabOrder()
-    {
+    void tabOrder() {
         WindowFixture f;
         const QStringList expected = {
-            QStringLiteral("cmbQQ"),    QStringLiteral("cmdQchaxun"), QStringLiteral("cmdQliao"),
-            QStringLiteral("cmdQgp"),   QStringLiteral("txtQqun"),    QStringLiteral("LQWBrowser1"),
-            QStringLiteral("cmdQQ"),    QStringLiteral("cmdWangwang"), QStringLiteral("cmdOther"),
-            QStringLiteral("LQPic"),    QStringLiteral("cmdAbout"),   QStringLiteral("LQWBrowser"),
+            QStringLiteral("cmbQQ"),  QStringLiteral("cmdQchaxun"),  QStringLiteral("cmdQliao"),
+            QStringLiteral("cmdQgp"), QStringLiteral("txtQqun"),     QStringLiteral("LQWBrowser1"),
+            QStringLiteral("cmdQQ"),  QStringLiteral("cmdWangwang"), QStringLiteral("cmdOther"),
+            QStringLiteral("LQPic"),  QStringLiteral("cmdAbout"),    QStringLiteral("LQWBrowser"),
         };
         // With the QQ panel shown, the controls of the hidden panels are skipped.
         QStringList walked;
@@ -255,7 +248,6 @@ private Q_SLOTS:
 
 #include "test_window.moc"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     return lanque::test::run<TestWindow>(argc, argv);
 }

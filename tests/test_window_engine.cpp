@@ -14,8 +14,7 @@ namespace {
 
 const QByteArray OfflinePath = "/actions/wbtx/wangwang/1/offline.gif";
 
-QString queryValue(const QByteArray &target, const QByteArray &name)
-{
+QString queryValue(const QByteArray &target, const QByteArray &name) {
     const QByteArray query = target.mid(target.indexOf('?') + 1);
     for (const QByteArray &pair : query.split('&')) {
         if (pair.startsWith(name + '='))
@@ -25,8 +24,7 @@ QString queryValue(const QByteArray &target, const QByteArray &name)
 }
 
 // Stands in for the QQ and Wangwang services on one loopback server.
-LoopbackServer::Response services(const QByteArray &target)
-{
+LoopbackServer::Response services(const QByteArray &target) {
     const QByteArray path = target.split('?').first();
     if (path == "/online.ww") {
         const QString account = queryValue(target, "uid");
@@ -52,8 +50,7 @@ LoopbackServer::Response services(const QByteArray &target)
 
 // The real window on the real engine, its services on a loopback server.
 struct EngineWindow {
-    explicit EngineWindow(const QString &wangwangHost = {})
-    {
+    explicit EngineWindow(const QString &wangwangHost = {}) {
         settings.QqPresenceHost = server.host();
         settings.WangwangHost = wangwangHost.isEmpty() ? server.host() : wangwangHost;
         settings.TradeMessengerHost = server.host();
@@ -63,8 +60,7 @@ struct EngineWindow {
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
     const WindowModel &c() const { return window->model(); }
-    bool statusSettles(const QString &text)
-    {
+    bool statusSettles(const QString &text) {
         return QTest::qWaitFor([&] { return c().lblTStatus->text() == text; }, 20000);
     }
 
@@ -80,18 +76,20 @@ class TestWindowEngine : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void wangwangPresence_data()
-    {
+    void wangwangPresence_data() {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("onlineBadge");
-        QTest::newRow("offline") << "offline-seller" << "旺旺不在线..." << false;
-        QTest::newRow("online") << "seller" << "旺旺在线..." << true;
-        QTest::newRow("http 500") << "error" << "查询失败..." << false;
-        QTest::newRow("redirect loop") << "loop" << "查询失败..." << false;
+        QTest::newRow("offline") << "offline-seller"
+                                 << "旺旺不在线..." << false;
+        QTest::newRow("online") << "seller"
+                                << "旺旺在线..." << true;
+        QTest::newRow("http 500") << "error"
+                                  << "查询失败..." << false;
+        QTest::newRow("redirect loop") << "loop"
+                                       << "查询失败..." << false;
     }
-    void wangwangPresence()
-    {
+    void wangwangPresence() {
         QFETCH(QString, account);
         QFETCH(QString, status);
         QFETCH(bool, onlineBadge);
@@ -107,8 +105,7 @@ private Q_SLOTS:
         QCOMPARE(w.c().lblTStatus->text(), status); // and it stays so
     }
 
-    void refusedConnectionFails()
-    {
+    void refusedConnectionFails() {
         EngineWindow w(QStringLiteral("127.0.0.1:%1").arg(LoopbackServer::closedPort()));
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
@@ -117,12 +114,12 @@ private Q_SLOTS:
         QVERIFY(w.c().imgThide->isVisible());
     }
 
-    void redirectToLocalFileFails()
-    {
+    void redirectToLocalFileFails() {
         QTemporaryFile local;
         QVERIFY(local.open());
         const QByteArray fileUrl = QUrl::fromLocalFile(local.fileName()).toEncoded();
-        LoopbackServer toFile([&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
+        LoopbackServer toFile(
+            [&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
         EngineWindow w(toFile.host());
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
@@ -131,8 +128,7 @@ private Q_SLOTS:
         QVERIFY(!w.c().imgTshow->isVisible());
     }
 
-    void messagesChangeNothing()
-    {
+    void messagesChangeNothing() {
         EngineWindow w;
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
@@ -149,16 +145,14 @@ private Q_SLOTS:
         QCOMPARE(w.c().cmbTaobao->count(), 0);
     }
 
-    void accountReachesTheServiceAsTyped_data()
-    {
+    void accountReachesTheServiceAsTyped_data() {
         QTest::addColumn<QString>("account");
         QTest::newRow("blanks") << " two  blanks ";
         QTest::newRow("ampersand and equals") << "a&s=0&uid=b";
         QTest::newRow("chinese") << "淘宝 卖家";
         QTest::newRow("hash and percent") << "a#b%20c";
     }
-    void accountReachesTheServiceAsTyped()
-    {
+    void accountReachesTheServiceAsTyped() {
         QFETCH(QString, account);
         EngineWindow w;
         w.c().cmdWangwang->click();
@@ -173,13 +167,11 @@ private Q_SLOTS:
         QCOMPARE(test::WindowFixture::items(w.c().cmbTaobao), QStringList(2, account));
     }
 
-    void qqPresenceImageIsShown()
-    {
+    void qqPresenceImageIsShown() {
         EngineWindow w;
         w.c().cmdQchaxun->click();
         auto *view = w.window->findChild<QWebEngineView *>();
-        QTRY_VERIFY_WITH_TIMEOUT(view && !view->page()->isLoading() &&
-                                     view->url().path() == u"/pa",
+        QTRY_VERIFY_WITH_TIMEOUT(view && !view->page()->isLoading() && view->url().path() == u"/pa",
                                  20000);
         QCOMPARE(w.server.targets.first(),
                  QByteArray("/pa?p=2:") + w.settings.DefaultQqNumber.toLatin1() + ":41");
@@ -194,8 +186,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("image/png 77x22"), 10000);
     }
 
-    void qqChatLeadsToTheQqClient()
-    {
+    void qqChatLeadsToTheQqClient() {
         EngineWindow w;
         test::WindowFixture::replaceText(w.c().cmbQQ, QStringLiteral("12345"));
         w.c().cmdQliao->click();
@@ -210,7 +201,6 @@ private Q_SLOTS:
 
 #include "test_window_engine.moc"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     return lanque::test::run<TestWindowEngine>(argc, argv);
 }

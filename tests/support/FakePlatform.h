@@ -14,13 +14,11 @@ namespace lanque::test {
 // Records every address it is sent to; completions are raised by the test.
 class FakePane final : public BrowserPane {
 public:
-    NavigationId Navigate(const QString &address) override
-    {
+    NavigationId Navigate(const QString &address) override {
         navigations.append(address);
         return ++lastId;
     }
-    void complete(NavigationId id, const QString &reached, bool loaded = true)
-    {
+    void complete(NavigationId id, const QString &reached, bool loaded = true) {
         Q_EMIT NavigateComplete2(id, reached, loaded);
     }
 
@@ -41,8 +39,7 @@ public:
         QString prompt;
         QString title;
     };
-    void show(QWidget *owner, const QString &prompt, const QString &title) override
-    {
+    void show(QWidget *owner, const QString &prompt, const QString &title) override {
         shown.append({owner, prompt, title});
     }
     QList<Shown> shown;
@@ -50,14 +47,12 @@ public:
 
 class FakePlatform final : public Platform {
 public:
-    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *) override
-    {
+    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *) override {
         auto pane = std::make_unique<FakePane>();
         visiblePane = pane.get();
         return pane;
     }
-    std::unique_ptr<BrowserPane> createHiddenPane() override
-    {
+    std::unique_ptr<BrowserPane> createHiddenPane() override {
         auto pane = std::make_unique<FakePane>();
         hiddenPane = pane.get();
         return pane;
@@ -74,8 +69,7 @@ public:
 };
 
 // Settings of a build for tests: hosts that can be told apart in an address.
-inline EndpointSettings testSettings()
-{
+inline EndpointSettings testSettings() {
     return EndpointSettings{
         .QqPresenceHost = QStringLiteral("qq-presence.test"),
         .QqGroupHost = QStringLiteral("qq-group.test"),

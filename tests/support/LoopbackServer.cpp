@@ -1,59 +1,52 @@
 #include "tests/support/LoopbackServer.h"
 
 #include <QBuffer>
-#include <QPointer>
-#include <memory>
 #include <QImage>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 namespace lanque::test {
 
 LoopbackServer::LoopbackServer(Handler handler, QObject *parent)
     : QObject(parent)
-    , m_handler(std::move(handler))
-{
+    , m_handler(std::move(handler)) {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackServer::onConnection);
     m_server.listen(QHostAddress::LocalHost, 0);
 }
 
-QString LoopbackServer::host() const
-{
+QString LoopbackServer::host() const {
     return QStringLiteral("127.0.0.1:%1").arg(port());
 }
 
-QString LoopbackServer::url(const QString &pathAndQuery) const
-{
+QString LoopbackServer::url(const QString &pathAndQuery) const {
     return QStringLiteral("http://") + host() + pathAndQuery;
 }
 
-LoopbackServer::Response LoopbackServer::page(const QByteArray &html, int status)
-{
+LoopbackServer::Response LoopbackServer::page(const QByteArray &html, int status) {
     Response response;
     response.status = status;
     response.body = html;
     return response;
 }
 
-LoopbackServer::Response LoopbackServer::redirect(const QByteArray &location)
-{
+LoopbackServer::Response LoopbackServer::redirect(const QByteArray &location) {
     Response response;
     response.status = 302;
     response.location = location;
     return response;
 }
 
-LoopbackServer::Response LoopbackServer::image(const QByteArray &png)
-{
+LoopbackServer::Response LoopbackServer::image(const QByteArray &png) {
     Response response;
     response.contentType = "image/png";
     response.body = png;
     return response;
 }
 
-quint16 LoopbackServer::closedPort()
-{
+quint16 LoopbackServer::closedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     const quint16 port = probe.serverPort();
@@ -61,8 +54,7 @@ quint16 LoopbackServer::closedPort()
     return port;
 }
 
-void LoopbackServer::onConnection()
-{
+void LoopbackServer::onConnection() {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto request = std::make_shared<QByteArray>();
@@ -92,8 +84,7 @@ void LoopbackServer::onConnection()
     }
 }
 
-QByteArray solidPng(int width, int height, Qt::GlobalColor colour)
-{
+QByteArray solidPng(int width, int height, Qt::GlobalColor colour) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
     QByteArray png;

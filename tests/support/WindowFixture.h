@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -13,8 +14,7 @@ namespace lanque::test {
 
 // The real window on fake platform services, shown and active.
 struct WindowFixture {
-    WindowFixture()
-    {
+    WindowFixture() {
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -23,15 +23,13 @@ struct WindowFixture {
     const WindowModel &controls() const { return window.model(); }
     FakePane &visiblePane() { return *platform.visiblePane; }
     FakePane &hiddenPane() { return *platform.hiddenPane; }
-    QStringList infoPrompts() const
-    {
+    QStringList infoPrompts() const {
         QStringList prompts;
         for (const auto &shown : platform.infoBoxes.shown)
             prompts.append(shown.prompt);
         return prompts;
     }
-    static QStringList items(const QComboBox *combo)
-    {
+    static QStringList items(const QComboBox *combo) {
         QStringList list;
         for (int i = 0; i < combo->count(); ++i)
             list.append(combo->itemText(i));
@@ -39,8 +37,7 @@ struct WindowFixture {
     }
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     // Types any text, one key press a character (QTest::keyClicks takes Latin-1 only).
-    static void type(QWidget *input, const QString &text)
-    {
+    static void type(QWidget *input, const QString &text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
             QTest::sendKeyEvent(QTest::Click, input, Qt::Key_unknown, text.mid(i, length),
@@ -48,8 +45,7 @@ struct WindowFixture {
             i += length - 1;
         }
     }
-    static void replaceText(QComboBox *combo, const QString &text)
-    {
+    static void replaceText(QComboBox *combo, const QString &text) {
         combo->lineEdit()->selectAll();
         QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
         type(combo->lineEdit(), text);

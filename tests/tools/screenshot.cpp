@@ -10,8 +10,7 @@
 #include <QDir>
 #include <QTest>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     lanque::prepareEngineEnvironment(lanque::runningAsRoot());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);

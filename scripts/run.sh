@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds and opens the window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display here: run the window under a virtual X server instead, with: xvfb-run -a build/lanque"
+    exit 0
+fi
+exec build/lanque

@@ -1,0 +1,194 @@
+// End to end: the real window, under an X server of its own, hands messenger
+// addresses and web pages to the applications the desktop has registered.
+// A recording handler stands in for every application.
+#include "app/StartUp.h"
+#include "app/frmCX.h"
+#include "platform/RealPlatform.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/HandOffCases.h"
+#include "tests/support/WindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace lanque;
+
+namespace {
+
+// Starts Xvfb on a free display; empty when it cannot be had.
+struct XServer {
+    QString start() {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty())
+            return QStringLiteral("Xvfb is not installed");
+        for (int display = 90; display < 140; ++display) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+                continue;
+            process.start(program, {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"),
+                                    QStringLiteral("tcp"), QStringLiteral("-screen"),
+                                    QStringLiteral("0"), QStringLiteral("1024x768x24")});
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+            for (int i = 0; i < 100 && process.state() != QProcess::NotRunning; ++i) {
+                if (QFile::exists(socket)) {
+                    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+                    return {};
+                }
+                process.waitForFinished(50);
+            }
+            process.kill();
+            process.waitForFinished();
+        }
+        return QStringLiteral("Xvfb did not start");
+    }
+    ~XServer() {
+        process.terminate();
+        process.waitForFinished(3000);
+    }
+    QProcess process;
+};
+
+QString xServerProblem;
+
+// A desktop of our own: one handler registered for every scheme used here,
+// writing each address it is given on a line of its own.
+struct RecordingDesktop {
+    RecordingDesktop() {
+        const QString log = dir.filePath(QStringLiteral("handed.log"));
+        const QString handler = dir.filePath(QStringLiteral("record-handler"));
+        QFile script(handler);
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.toUtf8() + "'\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QStringList schemes = {QStringLiteral("msnim"), QStringLiteral("ymsgr"),
+                                     QStringLiteral("callto"), QStringLiteral("http"),
+                                     QStringLiteral("https")};
+        QStringList mimeTypes;
+        for (const QString &scheme : schemes)
+            mimeTypes.append(QStringLiteral("x-scheme-handler/") + scheme);
+        QDir().mkpath(dir.filePath(QStringLiteral("data/applications")));
+        QDir().mkpath(dir.filePath(QStringLiteral("config")));
+        QFile desktopFile(dir.filePath(QStringLiteral("data/applications/recorder.desktop")));
+        desktopFile.open(QIODevice::WriteOnly);
+        desktopFile.write(
+            "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + handler.toUtf8() +
+            " %u\nMimeType=" + mimeTypes.join(u';').toUtf8() + ";\nNoDisplay=true\n");
+        desktopFile.close();
+        QFile defaults(dir.filePath(QStringLiteral("config/mimeapps.list")));
+        defaults.open(QIODevice::WriteOnly);
+        defaults.write("[Default Applications]\n");
+        for (const QString &type : mimeTypes)
+            defaults.write(type.toUtf8() + "=recorder.desktop\n");
+        defaults.close();
+
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("BROWSER");
+        logPath = log;
+    }
+    QStringList handed() const {
+        QFile file(logPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    QString logPath;
+};
+
+} // namespace
+
+class TestDesktopHandoff : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RecordingDesktop> desktop;
+    std::unique_ptr<RealPlatform> platform;
+    std::unique_ptr<frmCX> window;
+    EndpointSettings settings = test::testSettings();
+
+    QString handedFor(const std::function<void()> &action) {
+        const qsizetype before = desktop->handed().size();
+        action();
+        if (!QTest::qWaitFor([&] { return desktop->handed().size() > before; }, 15000))
+            return QStringLiteral("(nothing handed over)");
+        QTest::qWait(200);
+        const QStringList handed = desktop->handed();
+        if (handed.size() != before + 1)
+            return QStringLiteral("(handed over %1 times)").arg(handed.size() - before);
+        return handed.last();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!xServerProblem.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no X server could be started: ") + xServerProblem));
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+            QSKIP("xdg-open is not installed");
+        desktop = std::make_unique<RecordingDesktop>();
+        platform = std::make_unique<RealPlatform>(QLocale::c());
+        window = std::make_unique<frmCX>(settings, *platform);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanupTestCase() {
+        window.reset();
+        platform.reset();
+    }
+
+    void messengerButtons_data() { test::addMessengerAccountRows(); }
+    void messengerButtons() {
+        QFETCH(QString, button);
+        QFETCH(QString, account);
+        QFETCH(QString, address);
+        const WindowModel &c = window->model();
+        c.cmdOther->click();
+        c.txtOther->clear();
+        test::WindowFixture::type(c.txtOther, account);
+        auto *clicked = window->findChild<QAbstractButton *>(button);
+        QCOMPARE(handedFor([&] { QTest::mouseClick(clicked, Qt::LeftButton); }), address);
+    }
+
+    void headerLinks_data() { test::addHeaderLinkRows(); }
+    void headerLinks() {
+        QFETCH(QString, control);
+        QFETCH(QString, page);
+        auto *widget = window->findChild<QWidget *>(control);
+        QCOMPARE(handedFor([&] {
+                     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+                 }),
+                 page);
+    }
+
+    void groupJoinOpensTheGroupPage() {
+        const WindowModel &c = window->model();
+        c.cmdQQ->click();
+        test::WindowFixture::replaceText(c.cmbQQ, QStringLiteral("87654321"));
+        QCOMPARE(handedFor([&] { QTest::mouseClick(c.cmdQgp, Qt::LeftButton); }),
+                 QStringLiteral("http://qq-group.test/#jointhegroup/gid/87654321"));
+    }
+};
+
+#include "test_desktop_handoff.moc"
+
+int main(int argc, char *argv[]) {
+    prepareEngineEnvironment(runningAsRoot());
+    XServer xServer;
+    xServerProblem = xServer.start();
+    if (xServerProblem.isEmpty())
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    else
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    TestDesktopHandoff tests;
+    return QTest::qExec(&tests, argc, argv);
+}
