@@ -1,0 +1,132 @@
+// The real window, started as the program starts it, with its services on a
+// stand-in host given on the command line.
+//   lanque_bench start | idle
+//   lanque_bench queries HOST        memory after one QQ and one Wangwang query
+//   lanque_bench presence HOST RUNS  milliseconds from each click of 查询是否在线
+//                                    until the status text is set
+#include "addresses/EndpointSettings.h"
+#include "app/StartUp.h"
+#include "app/frmCX.h"
+#include "bench/Probe.h"
+#include "platform/RealPlatform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+
+using namespace lanque;
+
+namespace {
+
+// The real platform, keeping hold of the hidden pane so the benchmark can
+// listen to it after the window does.
+class WatchedPlatform final : public Platform {
+public:
+    explicit WatchedPlatform(RealPlatform &real)
+        : m_real(real)
+    {
+    }
+    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override
+    {
+        auto pane = m_real.createVisiblePane(host);
+        visiblePane = pane.get();
+        return pane;
+    }
+    std::unique_ptr<BrowserPane> createHiddenPane() override
+    {
+        auto pane = m_real.createHiddenPane();
+        hiddenPane = pane.get();
+        return pane;
+    }
+    ShellOpen &shellOpen() override { return m_real.shellOpen(); }
+    InfoBox &infoBox() override { return m_real.infoBox(); }
+    const NumericTest &numericTest() const override { return m_real.numericTest(); }
+
+    BrowserPane *visiblePane = nullptr;
+    BrowserPane *hiddenPane = nullptr;
+
+private:
+    RealPlatform &m_real;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    prepareEngineEnvironment(runningAsRoot());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("start");
+    const QString host = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("127.0.0.1:9");
+    const int runs = argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 1;
+
+    EndpointSettings settings = EndpointSettings::builtIn();
+    settings.QqPresenceHost = host;
+    settings.WangwangHost = host;
+    settings.WangwangImageHost = host;
+
+    RealPlatform real(QLocale::system());
+    WatchedPlatform platform(real);
+    frmCX window(settings, platform);
+    const WindowModel &c = window.model();
+
+    QElapsedTimer clock;
+    QList<double> times;
+    bool qqShown = false;
+    bool wangwangAnswered = false;
+    bool reporting = false;
+    const auto reportWhenBothDone = [&] {
+        if (qqShown && wangwangAnswered && !reporting) {
+            reporting = true;
+            QTimer::singleShot(2000, [] { bench::report("pss_mib", bench::treePssMiB()); });
+        }
+    };
+    const auto query = [&] {
+        c.cmbTaobao->setEditText(QStringLiteral("seller%1").arg(times.size() % 2));
+        clock.start();
+        c.cmdTchaxun->click();
+    };
+    QObject::connect(platform.hiddenPane, &BrowserPane::NavigateComplete2, [&] {
+        if (c.lblTStatus->text() == u"检查ing...")
+            return;
+        if (mode == u"queries") {
+            wangwangAnswered = true;
+            reportWhenBothDone();
+            return;
+        }
+        times.append(clock.nsecsElapsed() / 1e6);
+        std::printf("presence_ms %.3f\n", times.last());
+        std::fflush(stdout);
+        if (times.size() >= runs)
+            _exit(0);
+        QTimer::singleShot(50, query);
+    });
+    QObject::connect(platform.visiblePane, &BrowserPane::NavigateComplete2,
+                     [&](NavigationId, const QString &reached) {
+                         if (reached == BlankPage)
+                             return;
+                         qqShown = true;
+                         reportWhenBothDone();
+                     });
+
+    bench::FirstPaint firstPaint(&window, [&] {
+        if (mode == u"start")
+            bench::report("painted", 0);
+        if (mode == u"idle")
+            QTimer::singleShot(2000, [] { bench::report("pss_mib", bench::treePssMiB()); });
+        if (mode == u"queries") {
+            c.cmdQchaxun->click();
+            c.cmdWangwang->click();
+            c.cmbTaobao->setEditText(QStringLiteral("seller"));
+            c.cmdTchaxun->click();
+        }
+        if (mode == u"presence") {
+            c.cmdWangwang->click();
+            QTimer::singleShot(500, query);
+        }
+    });
+    window.show();
+    return QApplication::exec();
+}
