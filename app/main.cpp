@@ -7,7 +7,6 @@
 
 int main(int argc, char *argv[]) {
     lanque::prepareEngineEnvironment(lanque::runningAsRoot());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanque"));
 

@@ -1,7 +1,7 @@
 #include "platform/RealPlatform.h"
 
 #include "platform/SchemePolicy.h"
-#include "platform/WebEnginePane.h"
+#include "platform/EnginePane.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -45,15 +45,16 @@ bool LocaleNumericTest::isNumeric(const QString &text) const {
     return false;
 }
 
-RealPlatform::RealPlatform(QLocale systemLocale)
-    : m_numericTest(std::move(systemLocale)) {}
+RealPlatform::RealPlatform(QLocale systemLocale, QString engineModule)
+    : m_engine(std::move(engineModule))
+    , m_numericTest(std::move(systemLocale)) {}
 
 std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {
-    return std::make_unique<WebEnginePane>(m_engine, m_shellOpen, host);
+    return std::make_unique<EnginePane>(m_engine, m_shellOpen, host);
 }
 
 std::unique_ptr<BrowserPane> RealPlatform::createHiddenPane() {
-    return std::make_unique<WebEnginePane>(m_engine, m_shellOpen, nullptr);
+    return std::make_unique<EnginePane>(m_engine, m_shellOpen, nullptr);
 }
 
 } // namespace lanque

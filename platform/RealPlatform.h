@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BrowserEngine.h"
+#include "platform/EngineHost.h"
 #include "platform/Platform.h"
 
 #include <QLocale>
@@ -33,7 +33,9 @@ private:
 
 class RealPlatform final : public Platform {
 public:
-    explicit RealPlatform(QLocale systemLocale);
+    // The engine module is looked for where this build installs it.
+    explicit RealPlatform(QLocale systemLocale,
+                          QString engineModule = EngineHost::installedModulePath());
 
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override;
     std::unique_ptr<BrowserPane> createHiddenPane() override;
@@ -41,10 +43,8 @@ public:
     InfoBox &infoBox() override { return m_infoBox; }
     const NumericTest &numericTest() const override { return m_numericTest; }
 
-    BrowserEngine &engine() { return m_engine; }
-
 private:
-    BrowserEngine m_engine;
+    EngineHost m_engine;
     DesktopShellOpen m_shellOpen;
     MessageInfoBox m_infoBox;
     LocaleNumericTest m_numericTest;

@@ -187,7 +187,6 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     else
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     TestDesktopHandoff tests;
     return QTest::qExec(&tests, argc, argv);

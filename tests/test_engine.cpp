@@ -1,13 +1,10 @@
-#include "platform/BrowserEngine.h"
-#include "platform/WebEnginePane.h"
+#include "platform/EngineHost.h"
+#include "platform/EnginePane.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestMain.h"
 
-#include <QSignalSpy>
-#include <QTemporaryFile>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QTemporaryDir>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -22,31 +19,41 @@ struct Completion {
 
 // One pane on the real engine, its completions and what it handed to the desktop.
 struct PaneFixture {
-    explicit PaneFixture(QWidget *host = nullptr)
-        : pane(engine, desktop, host) {
+    explicit PaneFixture(bool visible = false)
+        : host(visible ? std::make_unique<QWidget>() : nullptr)
+        , pane(engine, desktop, host.get())
+    {
+        if (host) {
+            host->resize(121, 59);
+            host->show();
+        }
         QObject::connect(&pane, &BrowserPane::NavigateComplete2, &pane,
                          [this](NavigationId id, const QString &reached, bool loaded) {
                              completions.append({id, reached, loaded});
                          });
     }
-    bool waitForCompletions(int count) {
+    bool waitForCompletions(int count)
+    {
         return QTest::qWaitFor([&] { return completions.size() >= count; }, 20000);
     }
-    QVariant evaluate(const QString &script) {
-        QVariant result;
-        bool done = false;
-        pane.page()->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 10000))
-            qWarning("script did not answer: %s", qPrintable(script));
-        return result;
+    // What the user sees in the pane: the pixels of one colour, and where they lie.
+    QRect areaOf(QColor colour)
+    {
+        const QImage shown = host->grab().toImage();
+        QRect area;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixelColor(x, y) == colour)
+                    area |= QRect(x, y, 1, 1);
+            }
+        }
+        return area;
     }
 
-    BrowserEngine engine;
+    EngineHost engine{EngineHost::installedModulePath()};
     test::FakeShellOpen desktop;
-    WebEnginePane pane;
+    std::unique_ptr<QWidget> host;
+    EnginePane pane;
     QList<Completion> completions;
 };
 
@@ -112,24 +119,32 @@ private Q_SLOTS:
         QVERIFY(f.desktop.opened.isEmpty());
     }
 
-    void redirectToLocalFileNeverLoadsIt() {
-        QTemporaryFile secret;
-        QVERIFY(secret.open());
-        secret.write("local-secret-canary");
-        secret.flush();
-        const QByteArray fileUrl = QUrl::fromLocalFile(secret.fileName()).toEncoded();
-        LoopbackServer toFile(
-            [&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
+    void redirectToLocalFileNeverLoadsIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("local.html"));
+        QFile local(path);
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write("<body style='margin:0;background:#ff0000'>local</body>");
+        local.close();
+        const QByteArray fileUrl = QUrl::fromLocalFile(path).toEncoded();
+        LoopbackServer toFile([&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
 
-        PaneFixture f;
+        PaneFixture f(true);
         f.pane.Navigate(toFile.url(QStringLiteral("/to-file")));
         QVERIFY(f.waitForCompletions(1));
         QVERIFY(!f.completions.first().loaded);
         QVERIFY(!f.completions.first().reached.startsWith(QStringLiteral("file:")));
-        QVERIFY(!f.evaluate(QStringLiteral("document.documentElement.innerText"))
-                     .toString()
-                     .contains(QStringLiteral("local-secret-canary")));
+        QTest::qWait(500);
+        QVERIFY(f.areaOf(Qt::red).isEmpty());
         QVERIFY(f.desktop.opened.isEmpty());
+        // The same page served over http does show: the check above can see it.
+        LoopbackServer served([](const QByteArray &) {
+            return LoopbackServer::page("<body style='margin:0;background:#ff0000'>web</body>");
+        });
+        f.pane.Navigate(served.url(QStringLiteral("/")));
+        QVERIFY(f.waitForCompletions(2));
+        QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(Qt::red), QRect(0, 0, 121, 59), 10000);
     }
 
     void messengerSchemeFromServerGoesToTheDesktop() {
@@ -185,37 +200,27 @@ private Q_SLOTS:
         QCOMPARE(f.completions.size(), 2);
     }
 
-    void blankPaneNeedsNoEngine() {
-        QWidget host;
-        host.resize(121, 59);
-        host.show();
-        PaneFixture f(&host);
+    void blankPaneNeedsNoEngine()
+    {
+        PaneFixture f(true);
         const NavigationId id = f.pane.Navigate(QStringLiteral("about:blank"));
         QVERIFY(f.waitForCompletions(1));
         QCOMPARE(f.completions.first().id, id);
         QVERIFY(f.completions.first().loaded);
         QVERIFY(!f.engine.isStarted());
-        QVERIFY(host.findChildren<QWebEngineView *>().isEmpty());
+        QVERIFY(f.host->findChildren<QWidget *>().isEmpty());
     }
 
-    void visiblePaneShowsTheImageAtItsOwnSize() {
-        QWidget host;
-        host.resize(121, 59);
-        host.show();
-        PaneFixture f(&host);
+    void visiblePaneShowsTheImageAtItsOwnSize()
+    {
+        PaneFixture f(true);
         f.pane.Navigate(server.url(QStringLiteral("/redirect")));
         QVERIFY(f.waitForCompletions(1));
         QVERIFY(f.completions.first().loaded);
-        auto *view = host.findChild<QWebEngineView *>();
-        QVERIFY(view);
-        QVERIFY(view->isVisible());
-        QCOMPARE(view->geometry(), host.rect());
-        QCOMPARE(f.evaluate(QStringLiteral("document.contentType")).toString(),
-                 QStringLiteral("image/png"));
-        QCOMPARE(f.evaluate(QStringLiteral("document.images[0].width + 'x' + "
-                                           "document.images[0].height"))
-                     .toString(),
-                 QStringLiteral("40x20"));
+        QVERIFY(f.engine.isStarted());
+        // All of the 40 x 20 picture, unscaled, inside the pane.
+        QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(Qt::red).size(), QSize(40, 20), 10000);
+        QVERIFY(QRect(0, 0, 121, 59).contains(f.areaOf(Qt::red)));
     }
 };
 

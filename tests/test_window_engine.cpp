@@ -4,8 +4,8 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
 
+#include <QSignalSpy>
 #include <QTemporaryFile>
-#include <QWebEngineView>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -132,13 +132,14 @@ private Q_SLOTS:
         EngineWindow w;
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
+        QSignalSpy completions(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
         w.c().cmdTliao->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/msg.ww?v=2&uid=seller&s=1"), 20000);
         w.c().cmdAlichn->click();
         QTRY_VERIFY_WITH_TIMEOUT(
             w.server.targets.contains("/msg.aw?v=2&amp;uid=seller&amp;site=cnalichn&amp;s=1"),
             20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.platform.hiddenPane->page()->isLoading(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 2, 20000);
         QTest::qWait(300);
         QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("准备ing..."));
         QVERIFY(w.c().imgThide->isVisible());
@@ -167,23 +168,27 @@ private Q_SLOTS:
         QCOMPARE(test::WindowFixture::items(w.c().cmbTaobao), QStringList(2, account));
     }
 
-    void qqPresenceImageIsShown() {
+    void qqPresenceImageIsShown()
+    {
         EngineWindow w;
+        QSignalSpy completions(w.platform.visiblePane, &BrowserPane::NavigateComplete2);
         w.c().cmdQchaxun->click();
-        auto *view = w.window->findChild<QWebEngineView *>();
-        QTRY_VERIFY_WITH_TIMEOUT(view && !view->page()->isLoading() && view->url().path() == u"/pa",
-                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 20000);
         QCOMPARE(w.server.targets.first(),
                  QByteArray("/pa?p=2:") + w.settings.DefaultQqNumber.toLatin1() + ":41");
-        QCOMPARE(view->parentWidget()->objectName(), QStringLiteral("LQWBrowser"));
-        QVERIFY(view->isVisible());
-        QCOMPARE(view->size(), QSize(121, 59));
-        QString shown;
-        view->page()->runJavaScript(
-            QStringLiteral("document.contentType + ' ' + document.images[0].width + 'x' + "
-                           "document.images[0].height"),
-            [&shown](const QVariant &value) { shown = value.toString(); });
-        QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("image/png 77x22"), 10000);
+        auto *pane = w.window->findChild<QWidget *>(QStringLiteral("LQWBrowser"));
+        const auto greenArea = [pane] {
+            const QImage shown = pane->grab().toImage();
+            QRect area;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixelColor(x, y) == QColor(Qt::green))
+                        area |= QRect(x, y, 1, 1);
+            return area;
+        };
+        // The served 77 x 22 image, at its own size, inside the 121 x 59 pane.
+        QTRY_COMPARE_WITH_TIMEOUT(greenArea().size(), QSize(77, 22), 10000);
+        QCOMPARE(pane->size(), QSize(121, 59));
     }
 
     void qqChatLeadsToTheQqClient() {

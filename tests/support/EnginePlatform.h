@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BrowserEngine.h"
-#include "platform/WebEnginePane.h"
+#include "platform/EngineHost.h"
+#include "platform/EnginePane.h"
 #include "tests/support/FakePlatform.h"
 
 namespace lanque::test {
@@ -9,13 +9,15 @@ namespace lanque::test {
 // The real browser panes, with the desktop and the message box recorded.
 class EnginePlatform final : public Platform {
 public:
-    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
-        auto pane = std::make_unique<WebEnginePane>(engine, shell, host);
+    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override
+    {
+        auto pane = std::make_unique<EnginePane>(engine, shell, host);
         visiblePane = pane.get();
         return pane;
     }
-    std::unique_ptr<BrowserPane> createHiddenPane() override {
-        auto pane = std::make_unique<WebEnginePane>(engine, shell, nullptr);
+    std::unique_ptr<BrowserPane> createHiddenPane() override
+    {
+        auto pane = std::make_unique<EnginePane>(engine, shell, nullptr);
         hiddenPane = pane.get();
         return pane;
     }
@@ -23,12 +25,12 @@ public:
     InfoBox &infoBox() override { return infoBoxes; }
     const NumericTest &numericTest() const override { return numbers; }
 
-    BrowserEngine engine;
     FakeShellOpen shell;
     FakeInfoBox infoBoxes;
     LocaleNumericTest numbers{QLocale::c()};
-    WebEnginePane *visiblePane = nullptr;
-    WebEnginePane *hiddenPane = nullptr;
+    EngineHost engine{EngineHost::installedModulePath()};
+    EnginePane *visiblePane = nullptr;
+    EnginePane *hiddenPane = nullptr;
 };
 
 } // namespace lanque::test

@@ -10,7 +10,6 @@ namespace lanque::test {
 // Starts the application as the program does, then runs one test object.
 template <class TestObject> int run(int argc, char *argv[]) {
     prepareEngineEnvironment(runningAsRoot());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     TestObject tests;
     return QTest::qExec(&tests, argc, argv);

@@ -12,7 +12,6 @@
 
 int main(int argc, char *argv[]) {
     lanque::prepareEngineEnvironment(lanque::runningAsRoot());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(outputDir);

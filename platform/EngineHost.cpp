@@ -1,0 +1,46 @@
+#include "platform/EngineHost.h"
+
+#include "EngineLocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPluginLoader>
+#include <cstdio>
+#include <utility>
+
+namespace lanque {
+
+EngineHost::EngineHost(QString modulePath)
+    : m_modulePath(std::move(modulePath))
+{
+}
+
+EngineHost::~EngineHost()
+{
+    // Pages and profile go first; the module itself stays mapped until exit.
+    m_session.reset();
+}
+
+QString EngineHost::installedModulePath()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QString::fromUtf8(built_in::EngineModuleFromExecutable));
+}
+
+EngineSession *EngineHost::session()
+{
+    if (m_session || m_failed)
+        return m_session.get();
+    m_loader = std::make_unique<QPluginLoader>(m_modulePath);
+    auto *module = qobject_cast<EngineModule *>(m_loader->instance());
+    if (!module) {
+        m_failed = true;
+        std::fprintf(stderr, "lanque: the browser engine could not be loaded: %s\n",
+                     qPrintable(m_loader->errorString()));
+        return nullptr;
+    }
+    m_session = module->start();
+    return m_session.get();
+}
+
+} // namespace lanque

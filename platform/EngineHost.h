@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/EngineModule.h"
+
+#include <QString>
+#include <memory>
+
+class QPluginLoader;
+
+namespace lanque {
+
+// Loads the engine module and starts the engine the first time a pane needs
+// it, then keeps both for the life of the program.
+class EngineHost {
+public:
+    explicit EngineHost(QString modulePath);
+    ~EngineHost();
+    EngineHost(const EngineHost &) = delete;
+    EngineHost &operator=(const EngineHost &) = delete;
+
+    // Null when the module cannot be loaded; the reason went to standard error once.
+    EngineSession *session();
+    bool isStarted() const { return m_session != nullptr; }
+
+    // Where this build's module lies, relative to the running executable.
+    static QString installedModulePath();
+
+private:
+    QString m_modulePath;
+    std::unique_ptr<QPluginLoader> m_loader;
+    std::unique_ptr<EngineSession> m_session;
+    bool m_failed = false;
+};
+
+} // namespace lanque

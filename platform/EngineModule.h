@@ -1,0 +1,53 @@
+#pragma once
+
+// The boundary between the program and the browser engine. The engine lives in
+// a module of its own that is loaded on the first navigation that needs it, so
+// the window starts, and idles, without it.
+
+#include "platform/BrowserPane.h"
+
+#include <QtPlugin>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace lanque {
+
+// Decides, for every navigation a page starts or is led to, whether it loads
+// in the pane; what goes to the desktop is handed over by the guard itself.
+class NavigationGuard {
+public:
+    virtual ~NavigationGuard() = default;
+    virtual bool acceptInPane(const QString &address) = 0;
+};
+
+// One page of the engine, shown in a host widget or in none.
+class EngineLoader {
+public:
+    // Called when a navigation ended: where it ended, and whether it loaded.
+    using Finished = std::function<void(NavigationId, const QString &reached, bool loaded)>;
+
+    virtual ~EngineLoader() = default;
+    // Loads `address` as navigation `id`; a navigation still under way is
+    // reported as cut short first.
+    virtual void load(NavigationId id, const QString &address) = 0;
+};
+
+// The running engine: its one shared, off-the-record profile.
+class EngineSession {
+public:
+    virtual ~EngineSession() = default;
+    virtual std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
+                                                       EngineLoader::Finished finished) = 0;
+};
+
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual std::unique_ptr<EngineSession> start() = 0;
+};
+
+} // namespace lanque
+
+Q_DECLARE_INTERFACE(lanque::EngineModule, "lanque.EngineModule/1")

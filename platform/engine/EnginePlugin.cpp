@@ -1,0 +1,92 @@
+// The browser engine module: Qt WebEngine behind the program's EngineModule.
+
+#include "platform/EngineModule.h"
+#include "platform/engine/PageLoader.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QOpenGLContext>
+#include <QQuickWindow>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+// Exported by Qt GUI and normally set up before the application object exists.
+// The engine reads it while starting; loaded later, it is given a context that
+// is never made current, and draws in software.
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace lanque::engine {
+
+namespace {
+
+void prepareEngineStart()
+{
+    // The panes show a status image and small pages: software drawing does
+    // that without bringing up OpenGL, which costs more time and memory than
+    // the panes themselves.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (!qt_gl_global_share_context())
+        qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // No GPU process of its own, and both panes in one renderer where the engine allows.
+    for (const QByteArray &flag : {QByteArrayLiteral("--disable-gpu"), QByteArrayLiteral("--in-process-gpu"),
+                                  QByteArrayLiteral("--renderer-process-limit=1")}) {
+        if (!flags.contains(flag))
+            flags += ' ' + flag;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+class Session final : public EngineSession {
+public:
+    Session()
+    {
+        // Without a storage name the profile is off the record: cookies, cache,
+        // history and web storage live in memory and die with the window.
+        m_profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        m_profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        m_profile.setSpellCheckEnabled(false);
+
+        QWebEngineSettings *settings = m_profile.settings();
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+        settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+        // Nothing here shows a page icon, so none is fetched.
+        settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        settings->setAttribute(QWebEngineSettings::TouchIconsEnabled, false);
+        // Every navigation, whatever its scheme, is put to the page's guard,
+        // which alone decides what reaches the desktop.
+        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    }
+
+    std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
+                                               EngineLoader::Finished finished) override
+    {
+        return std::make_unique<PageLoader>(m_profile, host, guard, std::move(finished));
+    }
+
+private:
+    QWebEngineProfile m_profile;
+};
+
+class EnginePlugin final : public QObject, public EngineModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "lanque.EngineModule/1")
+    Q_INTERFACES(lanque::EngineModule)
+public:
+    std::unique_ptr<EngineSession> start() override
+    {
+        prepareEngineStart();
+        return std::make_unique<Session>();
+    }
+};
+
+} // namespace
+
+} // namespace lanque::engine
+
+#include "EnginePlugin.moc"
