@@ -7,6 +7,7 @@
 #include "panels/QqPanel.h"
 #include "panels/WangwangPanel.h"
 #include "platform/Platform.h"
+#include "resources/Fonts.h"
 #include "resources/Pictures.h"
 
 #include <QComboBox>
@@ -35,25 +36,6 @@ template <class Control> Control *place(QWidget *container, const char *name, QR
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(geometry);
     return control;
-}
-
-QFont songFont(int points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                      QStringLiteral("Noto Sans CJK SC")});
-    font.setStyleHint(QFont::Serif);
-    font.setPointSize(points);
-    return font;
-}
-
-QFont heiFont(int points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("黑体"), QStringLiteral("SimHei"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(points);
-    return font;
 }
 
 void setTextColour(QWidget *widget, const QColor &colour) {
@@ -126,7 +108,7 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
     setObjectName(QStringLiteral("frmCX"));
     setWindowTitle(QStringLiteral("蓝鹊在线聊天工具"));
     setWindowIcon(pictures::windowIcon());
-    setFont(songFont(9));
+    setFont(fonts::song(9));
     setFixedSize(px(5475), px(5370));
     setCursor(pictures::pointingCursor());
 
@@ -177,11 +159,11 @@ void frmCX::buildControls() {
     auto *lblFor = label(banner, "lblFor", twips(840, 720, 4455, 255),
                          QStringLiteral("集QQ、MSN、SKYPE、雅虎和淘宝于一体在线聊天工具"));
     setTextColour(lblFor, lblFor->palette().color(QPalette::HighlightedText));
-    lblFor->setFont(songFont(9));
+    lblFor->setFont(fonts::song(9));
     auto *lblLQ =
         label(banner, "lblLQ", twips(480, 240, 3255, 495), QStringLiteral("蓝鹊在线聊天工具"));
     setTextColour(lblLQ, QColor(0xe0, 0xe0, 0xe0));
-    QFont title = heiFont(18);
+    QFont title = fonts::hei(18);
     title.setBold(true);
     lblLQ->setFont(title);
 

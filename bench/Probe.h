@@ -20,14 +20,12 @@ class FirstPaint final : public QObject {
 public:
     FirstPaint(QWidget *window, std::function<void()> then)
         : QObject(window)
-        , m_then(std::move(then))
-    {
+        , m_then(std::move(then)) {
         window->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Paint && m_then) {
             // Let the paint finish and reach the screen before reporting.
             QTimer::singleShot(0, this, [then = std::move(m_then)] { then(); });
@@ -40,8 +38,7 @@ private:
     std::function<void()> m_then;
 };
 
-inline long pssKiB(int pid)
-{
+inline long pssKiB(int pid) {
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!rollup.open(QIODevice::ReadOnly))
         return 0;
@@ -53,8 +50,7 @@ inline long pssKiB(int pid)
 }
 
 // Summed proportional set size of this process and all its descendants, in MiB.
-inline double treePssMiB()
-{
+inline double treePssMiB() {
     QMap<int, QList<int>> children;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString &entry : entries) {
@@ -81,8 +77,7 @@ inline double treePssMiB()
 }
 
 // Prints one figure for the harness and leaves at once, without tearing down.
-inline void report(const char *name, double value)
-{
+inline void report(const char *name, double value) {
     std::printf("%s %.3f\n", name, value);
     std::fflush(stdout);
     _exit(0);

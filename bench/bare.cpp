@@ -4,8 +4,7 @@
 
 #include <QApplication>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("start");
     QWidget window;
@@ -14,7 +13,8 @@ int main(int argc, char *argv[])
     lanque::bench::FirstPaint firstPaint(&window, [&] {
         if (mode == u"start")
             lanque::bench::report("painted", 0);
-        QTimer::singleShot(2000, [] { lanque::bench::report("pss_mib", lanque::bench::treePssMiB()); });
+        QTimer::singleShot(2000,
+                           [] { lanque::bench::report("pss_mib", lanque::bench::treePssMiB()); });
     });
     window.show();
     return QApplication::exec();

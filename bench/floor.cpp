@@ -7,8 +7,7 @@
 #include <QNetworkReply>
 #include <cstdio>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     const QString host = QString::fromLatin1(argv[1]);
     const int runs = QByteArray(argv[2]).toInt();
@@ -17,8 +16,8 @@ int main(int argc, char *argv[])
     int done = 0;
     QElapsedTimer clock;
     std::function<void()> next = [&] {
-        QNetworkRequest request(
-            QUrl(QStringLiteral("http://%1/online.ww?v=2&uid=seller%2&s=1").arg(host).arg(done % 2)));
+        QNetworkRequest request(QUrl(
+            QStringLiteral("http://%1/online.ww?v=2&uid=seller%2&s=1").arg(host).arg(done % 2)));
         clock.start();
         QNetworkReply *reply = network.get(request);
         QObject::connect(reply, &QNetworkReply::finished, [&, reply] {

@@ -25,17 +25,13 @@ namespace {
 class WatchedPlatform final : public Platform {
 public:
     explicit WatchedPlatform(RealPlatform &real)
-        : m_real(real)
-    {
-    }
-    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override
-    {
+        : m_real(real) {}
+    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
         auto pane = m_real.createVisiblePane(host);
         visiblePane = pane.get();
         return pane;
     }
-    std::unique_ptr<BrowserPane> createHiddenPane() override
-    {
+    std::unique_ptr<BrowserPane> createHiddenPane() override {
         auto pane = m_real.createHiddenPane();
         hiddenPane = pane.get();
         return pane;
@@ -53,8 +49,7 @@ private:
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     prepareEngineEnvironment(runningAsRoot());
     QApplication application(argc, argv);
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("start");

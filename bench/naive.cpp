@@ -6,8 +6,7 @@
 #include <QApplication>
 #include <QWebEngineView>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -26,13 +25,15 @@ int main(int argc, char *argv[])
     int finished = 0;
     const auto settle = [&] {
         if (++finished == 2)
-            QTimer::singleShot(2000, [] { lanque::bench::report("pss_mib", lanque::bench::treePssMiB()); });
+            QTimer::singleShot(
+                2000, [] { lanque::bench::report("pss_mib", lanque::bench::treePssMiB()); });
     };
     lanque::bench::FirstPaint firstPaint(&window, [&] {
         if (mode == u"start")
             lanque::bench::report("painted", 0);
         if (mode == u"idle") {
-            QTimer::singleShot(2000, [] { lanque::bench::report("pss_mib", lanque::bench::treePssMiB()); });
+            QTimer::singleShot(
+                2000, [] { lanque::bench::report("pss_mib", lanque::bench::treePssMiB()); });
             return;
         }
         QObject::connect(visible, &QWebEngineView::loadFinished, settle);

@@ -13,8 +13,7 @@
 
 namespace {
 
-QByteArray png(int width, int height)
-{
+QByteArray png(int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     QByteArray bytes;
@@ -24,8 +23,7 @@ QByteArray png(int width, int height)
     return bytes;
 }
 
-QByteArray answer(const QByteArray &target)
-{
+QByteArray answer(const QByteArray &target) {
     const QByteArray path = target.split('?').first();
     QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
     QByteArray body;
@@ -42,8 +40,7 @@ QByteArray answer(const QByteArray &target)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     const int delayMs = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
     QTcpServer server;

@@ -11,24 +11,19 @@
 namespace lanque {
 
 EngineHost::EngineHost(QString modulePath)
-    : m_modulePath(std::move(modulePath))
-{
-}
+    : m_modulePath(std::move(modulePath)) {}
 
-EngineHost::~EngineHost()
-{
+EngineHost::~EngineHost() {
     // Pages and profile go first; the module itself stays mapped until exit.
     m_session.reset();
 }
 
-QString EngineHost::installedModulePath()
-{
+QString EngineHost::installedModulePath() {
     return QDir(QCoreApplication::applicationDirPath())
         .absoluteFilePath(QString::fromUtf8(built_in::EngineModuleFromExecutable));
 }
 
-EngineSession *EngineHost::session()
-{
+EngineSession *EngineHost::session() {
     if (m_session || m_failed)
         return m_session.get();
     m_loader = std::make_unique<QPluginLoader>(m_modulePath);

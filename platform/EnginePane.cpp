@@ -10,14 +10,11 @@ namespace lanque {
 EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host)
     : m_engine(engine)
     , m_desktop(desktop)
-    , m_host(host)
-{
-}
+    , m_host(host) {}
 
 EnginePane::~EnginePane() = default;
 
-NavigationId EnginePane::Navigate(const QString &address)
-{
+NavigationId EnginePane::Navigate(const QString &address) {
     const NavigationId id = ++m_lastId;
     switch (routeForAddress(address)) {
     case SchemeRoute::Desktop:
@@ -49,8 +46,7 @@ NavigationId EnginePane::Navigate(const QString &address)
     return id;
 }
 
-bool EnginePane::acceptInPane(const QString &address)
-{
+bool EnginePane::acceptInPane(const QString &address) {
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         return true;
@@ -63,8 +59,7 @@ bool EnginePane::acceptInPane(const QString &address)
     return false;
 }
 
-void EnginePane::reportLater(NavigationId id, const QString &reached, bool loaded)
-{
+void EnginePane::reportLater(NavigationId id, const QString &reached, bool loaded) {
     QMetaObject::invokeMethod(
         this, [this, id, reached, loaded] { Q_EMIT NavigateComplete2(id, reached, loaded); },
         Qt::QueuedConnection);

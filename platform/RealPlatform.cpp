@@ -1,7 +1,7 @@
 #include "platform/RealPlatform.h"
 
-#include "platform/SchemePolicy.h"
 #include "platform/EnginePane.h"
+#include "platform/SchemePolicy.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>

@@ -1,5 +1,7 @@
 #include "resources/Pictures.h"
 
+#include "resources/Fonts.h"
+
 #include <QBitmap>
 #include <QFont>
 #include <QLinearGradient>
@@ -74,9 +76,7 @@ QPixmap badge(QSize size, qreal dpr, const QString &words, bool online) {
     else
         drawMessengerFace(p, faceBox, QColor(0xd0, 0xd0, 0xd0), QColor(0x80, 0x80, 0x80));
 
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
+    QFont font = fonts::song(9);
     font.setPixelSize(12);
     p.setFont(font);
     p.setPen(online ? QColor(0xb0, 0x30, 0x00) : QColor(0x60, 0x60, 0x60));

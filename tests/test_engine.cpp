@@ -21,8 +21,7 @@ struct Completion {
 struct PaneFixture {
     explicit PaneFixture(bool visible = false)
         : host(visible ? std::make_unique<QWidget>() : nullptr)
-        , pane(engine, desktop, host.get())
-    {
+        , pane(engine, desktop, host.get()) {
         if (host) {
             host->resize(121, 59);
             host->show();
@@ -32,13 +31,11 @@ struct PaneFixture {
                              completions.append({id, reached, loaded});
                          });
     }
-    bool waitForCompletions(int count)
-    {
+    bool waitForCompletions(int count) {
         return QTest::qWaitFor([&] { return completions.size() >= count; }, 20000);
     }
     // What the user sees in the pane: the pixels of one colour, and where they lie.
-    QRect areaOf(QColor colour)
-    {
+    QRect areaOf(QColor colour) {
         const QImage shown = host->grab().toImage();
         QRect area;
         for (int y = 0; y < shown.height(); ++y) {
@@ -119,8 +116,7 @@ private Q_SLOTS:
         QVERIFY(f.desktop.opened.isEmpty());
     }
 
-    void redirectToLocalFileNeverLoadsIt()
-    {
+    void redirectToLocalFileNeverLoadsIt() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("local.html"));
         QFile local(path);
@@ -128,7 +124,8 @@ private Q_SLOTS:
         local.write("<body style='margin:0;background:#ff0000'>local</body>");
         local.close();
         const QByteArray fileUrl = QUrl::fromLocalFile(path).toEncoded();
-        LoopbackServer toFile([&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
+        LoopbackServer toFile(
+            [&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
 
         PaneFixture f(true);
         f.pane.Navigate(toFile.url(QStringLiteral("/to-file")));
@@ -200,8 +197,7 @@ private Q_SLOTS:
         QCOMPARE(f.completions.size(), 2);
     }
 
-    void blankPaneNeedsNoEngine()
-    {
+    void blankPaneNeedsNoEngine() {
         PaneFixture f(true);
         const NavigationId id = f.pane.Navigate(QStringLiteral("about:blank"));
         QVERIFY(f.waitForCompletions(1));
@@ -211,8 +207,7 @@ private Q_SLOTS:
         QVERIFY(f.host->findChildren<QWidget *>().isEmpty());
     }
 
-    void visiblePaneShowsTheImageAtItsOwnSize()
-    {
+    void visiblePaneShowsTheImageAtItsOwnSize() {
         PaneFixture f(true);
         f.pane.Navigate(server.url(QStringLiteral("/redirect")));
         QVERIFY(f.waitForCompletions(1));

@@ -152,7 +152,8 @@ private Q_SLOTS:
         QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
         QCOMPARE(f.visiblePane().navigations, QStringList{QStringLiteral("about:blank")});
         // The blank pane is a white rectangle inside the status frame.
-        const QImage pane = f.window.findChild<QWidget *>(QStringLiteral("LQWBrowser"))->grab().toImage();
+        const QImage pane =
+            f.window.findChild<QWidget *>(QStringLiteral("LQWBrowser"))->grab().toImage();
         QCOMPARE(pane.pixelColor(0, 0), QColor(Qt::white));
         QCOMPARE(pane.pixelColor(pane.width() - 1, pane.height() - 1), QColor(Qt::white));
         QVERIFY(f.hiddenPane().navigations.isEmpty());

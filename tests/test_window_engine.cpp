@@ -168,8 +168,7 @@ private Q_SLOTS:
         QCOMPARE(test::WindowFixture::items(w.c().cmbTaobao), QStringList(2, account));
     }
 
-    void qqPresenceImageIsShown()
-    {
+    void qqPresenceImageIsShown() {
         EngineWindow w;
         QSignalSpy completions(w.platform.visiblePane, &BrowserPane::NavigateComplete2);
         w.c().cmdQchaxun->click();

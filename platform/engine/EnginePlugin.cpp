@@ -20,8 +20,7 @@ namespace lanque::engine {
 
 namespace {
 
-void prepareEngineStart()
-{
+void prepareEngineStart() {
     // The panes show a status image and small pages: software drawing does
     // that without bringing up OpenGL, which costs more time and memory than
     // the panes themselves.
@@ -29,9 +28,10 @@ void prepareEngineStart()
     if (!qt_gl_global_share_context())
         qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    // No GPU process of its own, and both panes in one renderer where the engine allows.
-    for (const QByteArray &flag : {QByteArrayLiteral("--disable-gpu"), QByteArrayLiteral("--in-process-gpu"),
-                                  QByteArrayLiteral("--renderer-process-limit=1")}) {
+    // Software compositing, and both panes in one renderer process where the
+    // engine's site isolation allows it (about 5 MiB less).
+    for (const QByteArray &flag :
+         {QByteArrayLiteral("--disable-gpu"), QByteArrayLiteral("--renderer-process-limit=1")}) {
         if (!flags.contains(flag))
             flags += ' ' + flag;
     }
@@ -40,8 +40,7 @@ void prepareEngineStart()
 
 class Session final : public EngineSession {
 public:
-    Session()
-    {
+    Session() {
         // Without a storage name the profile is off the record: cookies, cache,
         // history and web storage live in memory and die with the window.
         m_profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
@@ -64,8 +63,7 @@ public:
     }
 
     std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
-                                               EngineLoader::Finished finished) override
-    {
+                                               EngineLoader::Finished finished) override {
         return std::make_unique<PageLoader>(m_profile, host, guard, std::move(finished));
     }
 
@@ -78,8 +76,7 @@ class EnginePlugin final : public QObject, public EngineModule {
     Q_PLUGIN_METADATA(IID "lanque.EngineModule/1")
     Q_INTERFACES(lanque::EngineModule)
 public:
-    std::unique_ptr<EngineSession> start() override
-    {
+    std::unique_ptr<EngineSession> start() override {
         prepareEngineStart();
         return std::make_unique<Session>();
     }

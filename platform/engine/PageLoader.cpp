@@ -15,13 +15,10 @@ class GuardedPage final : public QWebEnginePage {
 public:
     GuardedPage(QWebEngineProfile &profile, NavigationGuard &guard, QObject *parent)
         : QWebEnginePage(&profile, parent)
-        , m_guard(guard)
-    {
-    }
+        , m_guard(guard) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
         return m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()));
     }
 
@@ -35,8 +32,7 @@ private:
 
 PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
                        Finished finished)
-    : m_finished(std::move(finished))
-{
+    : m_finished(std::move(finished)) {
     if (host) {
         m_view = new QWebEngineView(host);
         m_page = new GuardedPage(profile, guard, m_view);
@@ -54,15 +50,13 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
 }
 
-PageLoader::~PageLoader()
-{
+PageLoader::~PageLoader() {
     // The page must go before the profile does: take what was made here along.
     delete m_view.data();
     delete m_page.data();
 }
 
-void PageLoader::load(NavigationId id, const QString &address)
-{
+void PageLoader::load(NavigationId id, const QString &address) {
     if (m_inFlight != 0) {
         // The engine folds a new load into one under way and never reports the
         // old one on its own, so it is reported here as cut short.
@@ -74,8 +68,7 @@ void PageLoader::load(NavigationId id, const QString &address)
     m_page->load(QUrl(address));
 }
 
-void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info)
-{
+void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         // A load the page began itself (a link, a script) carries on the latest navigation.
         if (m_inFlight == 0)

@@ -9,14 +9,12 @@ namespace lanque::test {
 // The real browser panes, with the desktop and the message box recorded.
 class EnginePlatform final : public Platform {
 public:
-    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override
-    {
+    std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
         auto pane = std::make_unique<EnginePane>(engine, shell, host);
         visiblePane = pane.get();
         return pane;
     }
-    std::unique_ptr<BrowserPane> createHiddenPane() override
-    {
+    std::unique_ptr<BrowserPane> createHiddenPane() override {
         auto pane = std::make_unique<EnginePane>(engine, shell, nullptr);
         hiddenPane = pane.get();
         return pane;
