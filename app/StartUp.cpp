@@ -11,6 +11,11 @@ bool runningAsRoot() {
 }
 
 void prepareEngineEnvironment(bool asRoot) {
+    // Everything is drawn in software, the browser panes included. Without
+    // this, starting the engine makes Qt's X11 layer bring up OpenGL, which
+    // loads Mesa's software renderer: some 30 MiB for nothing shown.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     if (!asRoot)
         return;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
