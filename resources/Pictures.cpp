@@ -172,7 +172,7 @@ QPixmap windowIcon(int pixels) {
 
 QIcon windowIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : IconSizes)
         icon.addPixmap(windowIcon(size));
     return icon;
 }
