@@ -1,5 +1,6 @@
 #include "app/frmCX.h"
 
+#include "app/Accessibility.h"
 #include "app/ClickableLabel.h"
 #include "panels/HeaderLinks.h"
 #include "panels/OtherPanel.h"
@@ -62,6 +63,15 @@ private:
     QPixmap m_banner;
 };
 
+// A screen reader names an input by the label beside it.
+void nameInputAfterItsLabel(QLabel *label, QWidget *input) {
+    label->setBuddy(input);
+    QString name = label->text();
+    if (name.endsWith(u':') || name.endsWith(u'：'))
+        name.chop(1);
+    input->setAccessibleName(name);
+}
+
 QPushButton *button(QWidget *container, const char *name, QRect geometry, const QString &caption) {
     auto *control = place<QPushButton>(container, name, geometry);
     control->setText(caption);
@@ -73,6 +83,8 @@ QPushButton *button(QWidget *container, const char *name, QRect geometry, const 
 QGroupBox *frame(QWidget *container, const char *name, QRect geometry, const QString &caption) {
     auto *control = place<QGroupBox>(container, name, geometry);
     control->setTitle(caption);
+    // Otherwise a frame inside a frame is named after the outer one.
+    control->setAccessibleName(caption);
     return control;
 }
 
@@ -105,6 +117,7 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
     , m_addresses(settings) {
+    installAccessibleRoles();
     setObjectName(QStringLiteral("frmCX"));
     setWindowTitle(QStringLiteral("蓝鹊在线聊天工具"));
     setWindowIcon(pictures::windowIcon());
@@ -242,6 +255,15 @@ void frmCX::buildControls() {
     lblQL->setToolTip(QStringLiteral("对方QQ帐号"));
 
     banner->setFocusPolicy(Qt::TabFocus);
+    banner->setAccessibleName(QStringLiteral("蓝鹊在线聊天工具"));
+    hiddenPaneSpot->setAccessibleName(QStringLiteral("旺旺后台查询"));
+    m_visiblePaneHost->setAccessibleName(QStringLiteral("QQ在线状态"));
+    m.imgThide->setAccessibleName(QStringLiteral("给我留言"));
+    m.imgTshow->setAccessibleName(QStringLiteral("和我联系"));
+    m.txtQqun->setAccessibleName(QStringLiteral("QQ群地址"));
+    nameInputAfterItsLabel(lblQL, m.cmbQQ);
+    nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblTL")), m.cmbTaobao);
+    nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblOther")), m.txtOther);
 
     // A fallback font may set a caption wider than the named one would; a label
     // then grows to the right rather than cut its text off.

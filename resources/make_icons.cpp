@@ -5,8 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QString output = QString::fromLocal8Bit(argv[1]);

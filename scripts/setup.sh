@@ -10,6 +10,7 @@ packages=(
     fonts-noto-cjk   # Chinese serif and sans faces, for "宋体" and "黑体"
     xdg-utils        # the desktop's open action
     xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
+    dbus at-spi2-core  # the accessibility bus, for the screen-reader test
 )
 
 missing=()

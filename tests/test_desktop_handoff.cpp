@@ -7,6 +7,7 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HandOffCases.h"
 #include "tests/support/WindowFixture.h"
+#include "tests/support/XServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,38 +21,6 @@
 using namespace lanque;
 
 namespace {
-
-// Starts Xvfb on a free display; empty when it cannot be had.
-struct XServer {
-    QString start() {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty())
-            return QStringLiteral("Xvfb is not installed");
-        for (int display = 90; display < 140; ++display) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            process.start(program, {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"),
-                                    QStringLiteral("tcp"), QStringLiteral("-screen"),
-                                    QStringLiteral("0"), QStringLiteral("1024x768x24")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-            for (int i = 0; i < 100 && process.state() != QProcess::NotRunning; ++i) {
-                if (QFile::exists(socket)) {
-                    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
-                    return {};
-                }
-                process.waitForFinished(50);
-            }
-            process.kill();
-            process.waitForFinished();
-        }
-        return QStringLiteral("Xvfb did not start");
-    }
-    ~XServer() {
-        process.terminate();
-        process.waitForFinished(3000);
-    }
-    QProcess process;
-};
 
 QString xServerProblem;
 
@@ -181,7 +150,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[]) {
     prepareEngineEnvironment(runningAsRoot());
-    XServer xServer;
+    test::XServer xServer;
     xServerProblem = xServer.start();
     if (xServerProblem.isEmpty())
         qputenv("QT_QPA_PLATFORM", "xcb");

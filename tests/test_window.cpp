@@ -137,8 +137,12 @@ private Q_SLOTS:
         for (QPushButton *button : f.window.findChildren<QPushButton *>()) {
             QVERIFY(!button->isDefault());
             QVERIFY(!button->autoDefault());
-            QVERIFY(!button->text().contains(QLatin1Char('&')));
         }
+        // No access keys anywhere.
+        for (QAbstractButton *button : f.window.findChildren<QAbstractButton *>())
+            QVERIFY(!button->text().contains(QLatin1Char('&')));
+        for (QLabel *label : f.window.findChildren<QLabel *>())
+            QVERIFY(!label->text().contains(QLatin1Char('&')));
     }
 
     void startState() {
@@ -227,6 +231,37 @@ private Q_SLOTS:
         QCOMPARE(WindowFixture::items(c.cmbQQ), QStringList{QStringLiteral("123456")});
         QCOMPARE(c.cmbQQ->currentText(), QStringLiteral("12"));
         QVERIFY(f.visiblePane().navigations.size() == 1); // Enter started nothing
+    }
+
+    void spaceClicksTheFocusedButton() {
+        WindowFixture f;
+        f.controls().cmdWangwang->setFocus();
+        QTest::keyClick(f.controls().cmdWangwang, Qt::Key_Space);
+        QVERIFY(f.controls().fraWangwang->isVisible());
+        f.controls().cmdTchaxun->setFocus();
+        QTest::keyClick(f.controls().cmdTchaxun, Qt::Key_Space);
+        QCOMPARE(f.infoPrompts(), QStringList{QStringLiteral("请输入旺旺帐号!")});
+    }
+
+    // Also run at a scale factor of 2: captions fit and pictures match the screen.
+    void captionsFitAndPicturesAreSharp() {
+        WindowFixture f;
+        const qreal ratio = f.window.devicePixelRatioF();
+        for (QLabel *label : f.window.findChildren<QLabel *>()) {
+            if (!label->pixmap().isNull()) {
+                QCOMPARE(label->pixmap().devicePixelRatio(), ratio);
+                QCOMPARE(label->pixmap().deviceIndependentSize().toSize(), label->size());
+                continue;
+            }
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->contentsRect().width(), qPrintable(label->objectName()));
+        }
+        for (QAbstractButton *button : f.window.findChildren<QAbstractButton *>()) {
+            const int needed = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(needed < button->width(), qPrintable(button->objectName()));
+        }
+        QVERIFY(!f.window.grab().isNull());
+        QCOMPARE(f.window.grab().devicePixelRatio(), ratio);
     }
 
     void tabOrder() {

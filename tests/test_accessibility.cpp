@@ -1,0 +1,317 @@
+// Reads the real program's window the way a screen reader does: over the
+// desktop's accessibility bus (AT-SPI), from another process, under an X
+// server and session bus of the test's own.
+#include "tests/support/XServer.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QMultiHash>
+#include <QTest>
+#include <optional>
+
+namespace {
+
+// An accessible object on the bus: the connection that holds it and its path.
+struct Ref {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const Ref &ref) {
+    argument.beginStructure();
+    argument << ref.service << ref.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, Ref &ref) {
+    argument.beginStructure();
+    argument >> ref.service >> ref.path;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ref)
+
+namespace {
+
+const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+
+struct Node {
+    Ref ref;
+    QString name;
+    QString role;
+};
+
+// The session bus, the accessibility bus and the program, started in that order.
+struct Desktop {
+    QString start() {
+        if (const QString problem = xServer.start(); !problem.isEmpty())
+            return problem;
+        const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty() || !QFile::exists(launcher))
+            return QStringLiteral("dbus-daemon or at-spi2-core is not installed");
+        sessionBus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                  QStringLiteral("--print-address=1")});
+        QByteArray address;
+        while (!address.contains('\n') && sessionBus.waitForReadyRead(10000))
+            address += sessionBus.readAllStandardOutput();
+        if (!address.contains('\n'))
+            return QStringLiteral("the session bus did not start");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
+        session = QDBusConnection::connectToBus(QString::fromUtf8(address.trimmed()),
+                                                QStringLiteral("session"));
+        accessibilityBus.start(launcher, {QStringLiteral("--launch-immediately")});
+        if (!QTest::qWaitFor(
+                [&] {
+                    return session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus"));
+                },
+                10000))
+            return QStringLiteral("the accessibility bus did not start");
+        QDBusInterface bus(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                           QStringLiteral("org.a11y.Bus"), session);
+        const QDBusReply<QString> busAddress = bus.call(QStringLiteral("GetAddress"));
+        accessibility = QDBusConnection::connectToBus(busAddress.value(), QStringLiteral("a11y"));
+        if (!accessibility.isConnected())
+            return QStringLiteral("the accessibility bus cannot be reached");
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lanque"), {});
+        return program.waitForStarted() ? QString() : QStringLiteral("the program did not start");
+    }
+    ~Desktop() {
+        for (QProcess *process : {&program, &accessibilityBus, &sessionBus}) {
+            process->terminate();
+            process->waitForFinished(3000);
+        }
+    }
+
+    QList<Ref> children(const Ref &of) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            of.service, of.path.path(), AccessibleInterface, QStringLiteral("GetChildren"));
+        const QDBusReply<QList<Ref>> reply = accessibility.call(call, QDBus::Block, 5000);
+        return reply.isValid() ? reply.value() : QList<Ref>();
+    }
+    QString name(const Ref &of) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            of.service, of.path.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
+        call << AccessibleInterface << QStringLiteral("Name");
+        const QDBusReply<QDBusVariant> reply = accessibility.call(call, QDBus::Block, 5000);
+        return reply.isValid() ? reply.value().variant().toString() : QString();
+    }
+    QString role(const Ref &of) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            of.service, of.path.path(), AccessibleInterface, QStringLiteral("GetRoleName"));
+        const QDBusReply<QString> reply = accessibility.call(call, QDBus::Block, 5000);
+        return reply.isValid() ? reply.value() : QString();
+    }
+    bool act(const Ref &on) {
+        QDBusMessage call = QDBusMessage::createMethodCall(on.service, on.path.path(),
+                                                           QStringLiteral("org.a11y.atspi.Action"),
+                                                           QStringLiteral("DoAction"));
+        call << 0;
+        return accessibility.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    }
+    bool setText(const Ref &on, const QString &text) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            on.service, on.path.path(), QStringLiteral("org.a11y.atspi.EditableText"),
+            QStringLiteral("SetTextContents"));
+        call << text;
+        return accessibility.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    }
+    // Every object below `root`, depth first.
+    QList<Node> walk(const Ref &root) {
+        QList<Node> nodes;
+        QList<Ref> pending{root};
+        while (!pending.isEmpty() && nodes.size() < 2000) {
+            const Ref ref = pending.takeFirst();
+            nodes.append({ref, name(ref), role(ref)});
+            pending = children(ref) + pending;
+        }
+        return nodes;
+    }
+    // The program's application object, once it has joined the bus.
+    std::optional<Ref> application() {
+        const Ref root{QStringLiteral("org.a11y.atspi.Registry"),
+                       QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+        std::optional<Ref> found;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const Ref &app : children(root)) {
+                    for (const Ref &window : children(app)) {
+                        if (name(window) == u"蓝鹊在线聊天工具")
+                            found = app;
+                    }
+                }
+                return found.has_value();
+            },
+            20000);
+        return found;
+    }
+
+    lanque::test::XServer xServer;
+    QProcess sessionBus;
+    QProcess accessibilityBus;
+    QProcess program;
+    QDBusConnection session{QStringLiteral("unconnected")};
+    QDBusConnection accessibility{QStringLiteral("unconnected")};
+};
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    Desktop desktop;
+    QList<Node> nodes;
+
+    std::optional<Ref> application;
+
+    bool has(const QString &name, const QString &role) const {
+        return find(name, role).has_value();
+    }
+    std::optional<Ref> find(const QString &name, const QString &role, int skip = 0) const {
+        for (const Node &node : nodes) {
+            if (node.name == name && node.role == role && skip-- == 0)
+                return node.ref;
+        }
+        return std::nullopt;
+    }
+    // Waits until an object of that name and role is on the bus.
+    std::optional<Ref> appears(const QString &name, const QString &role) {
+        std::optional<Ref> found;
+        (void)QTest::qWaitFor(
+            [&] {
+                nodes = desktop.walk(*application);
+                found = find(name, role);
+                return found.has_value();
+            },
+            10000);
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        qDBusRegisterMetaType<Ref>();
+        qDBusRegisterMetaType<QList<Ref>>();
+        if (const QString problem = desktop.start(); !problem.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no accessibility bus: ") + problem));
+        application = desktop.application();
+        QVERIFY2(application, "the program never appeared on the accessibility bus");
+        nodes = desktop.walk(*application);
+    }
+
+    void everyControlHasItsName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        const auto row = [](const QString &name, const char *role) {
+            QTest::newRow(qPrintable(name + QStringLiteral(" / ") + QString::fromLatin1(role)))
+                << name << QString::fromLatin1(role);
+        };
+        row(QStringLiteral("蓝鹊在线聊天工具"), "frame");
+        row(QStringLiteral("石竹站点"), "push button");
+        row(QStringLiteral("QQ工具"), "push button");
+        row(QStringLiteral("旺旺工具"), "push button");
+        row(QStringLiteral("其他工具"), "push button");
+        row(QStringLiteral("石竹建站"), "label");
+        row(QStringLiteral("网址导航"), "label");
+        row(QStringLiteral("蓝鹊在线聊天工具"), "label");
+        row(QStringLiteral("集QQ、MSN、SKYPE、雅虎和淘宝于一体在线聊天工具"), "label");
+        row(QStringLiteral("QQ在线查询"), "panel");
+        row(QStringLiteral("请输入查询的QQ帐号或QQ群号:"), "label");
+        row(QStringLiteral("请输入查询的QQ帐号或QQ群号"), "combo box");
+        row(QStringLiteral("查询是否在线"), "push button");
+        row(QStringLiteral("临时聊天"), "push button");
+        row(QStringLiteral("立即加入Q群"), "push button");
+        row(QStringLiteral("QQ在线状态"), "filler");
+        row(QStringLiteral("蓝鹊在线聊天工具"), "graphic");
+        row(QStringLiteral("旺旺在线查询"), "panel");
+        row(QStringLiteral("请输入查询的旺旺号"), "combo box");
+        row(QStringLiteral("发送旺旺信息"), "push button");
+        row(QStringLiteral("发送贸易通信息"), "push button");
+        row(QStringLiteral("状态"), "panel");
+        row(QStringLiteral("给我留言"), "graphic");
+        row(QStringLiteral("和我联系"), "graphic");
+        row(QStringLiteral("准备ing..."), "label");
+        row(QStringLiteral("旺旺后台查询"), "filler");
+        row(QStringLiteral("其他在线工具"), "panel");
+        row(QStringLiteral("请输入其他帐号"), "text");
+        row(QStringLiteral("操作栏"), "panel");
+        row(QStringLiteral("点这里和我MSN 聊天"), "push button");
+        row(QStringLiteral("点这里和我Yahoo 聊天"), "push button");
+        row(QStringLiteral("和Tom-Skype 语聊"), "push button");
+        row(QStringLiteral("例如：xq301"), "label");
+    }
+    void everyControlHasItsName() {
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        if (!has(name, role)) {
+            QStringList seen;
+            for (const Node &node : nodes)
+                seen.append(node.name + QStringLiteral(" / ") + node.role);
+            QFAIL(qPrintable(QStringLiteral("not found; the tree holds: ") +
+                             seen.join(QStringLiteral("; "))));
+        }
+    }
+
+    // Driven through the bus alone, as a screen reader user would: the message
+    // box is readable, and the status text is read as it changes.
+    void messagesAndStatusAreRead() {
+        const std::optional<Ref> wangwangTab =
+            find(QStringLiteral("旺旺工具"), QStringLiteral("push button"));
+        QVERIFY(wangwangTab && desktop.act(*wangwangTab));
+        // The second 查询是否在线 is the Wangwang panel's (the QQ panel's comes first in the tree).
+        std::optional<Ref> query =
+            find(QStringLiteral("查询是否在线"), QStringLiteral("push button"));
+        for (const Node &node : nodes) {
+            if (node.name == u"查询是否在线")
+                query = node.ref; // keep the one inside 旺旺在线查询, walked before QQ在线查询
+            if (node.name == u"QQ在线查询")
+                break;
+        }
+        QVERIFY(query && desktop.act(*query));
+        const std::optional<Ref> message =
+            appears(QStringLiteral("请输入旺旺帐号!"), QStringLiteral("label"));
+        QVERIFY2(message, "the message box is not on the bus");
+        const std::optional<Ref> ok = find(QStringLiteral("OK"), QStringLiteral("push button"));
+        QVERIFY(ok && desktop.act(*ok));
+
+        nodes = desktop.walk(*application);
+        const std::optional<Ref> combo =
+            find(QStringLiteral("请输入查询的旺旺号"), QStringLiteral("combo box"));
+        QVERIFY(combo);
+        std::optional<Ref> typing;
+        for (const Ref &child : desktop.children(*combo)) {
+            if (desktop.role(child) == u"text")
+                typing = child;
+        }
+        QVERIFY(typing && desktop.setText(*typing, QStringLiteral("seller")));
+        const std::optional<Ref> status =
+            find(QStringLiteral("准备ing..."), QStringLiteral("label"));
+        QVERIFY(status);
+        QVERIFY(desktop.act(*query));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.name(*status) != u"准备ing...", 10000);
+        QVERIFY(QStringList({QStringLiteral("检查ing..."), QStringLiteral("查询失败...")})
+                    .contains(desktop.name(*status)));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    TestAccessibility tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "test_accessibility.moc"
