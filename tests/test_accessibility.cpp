@@ -61,14 +61,12 @@ struct Desktop {
             return QStringLiteral("dbus-daemon or at-spi2-core is not installed");
         sessionBus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                   QStringLiteral("--print-address=1")});
-        QByteArray address;
-        while (!address.contains('\n') && sessionBus.waitForReadyRead(10000))
-            address += sessionBus.readAllStandardOutput();
-        if (!address.contains('\n'))
+        const QByteArray address = lanque::test::firstLine(sessionBus);
+        if (address.isEmpty())
             return QStringLiteral("the session bus did not start");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
-        session = QDBusConnection::connectToBus(QString::fromUtf8(address.trimmed()),
-                                                QStringLiteral("session"));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        session =
+            QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("session"));
         accessibilityBus.start(launcher, {QStringLiteral("--launch-immediately")});
         if (!QTest::qWaitFor(
                 [&] {

@@ -2,6 +2,7 @@
 #include "platform/EnginePane.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
@@ -34,18 +35,8 @@ struct PaneFixture {
     bool waitForCompletions(int count) {
         return QTest::qWaitFor([&] { return completions.size() >= count; }, 20000);
     }
-    // What the user sees in the pane: the pixels of one colour, and where they lie.
-    QRect areaOf(QColor colour) {
-        const QImage shown = host->grab().toImage();
-        QRect area;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                if (shown.pixelColor(x, y) == colour)
-                    area |= QRect(x, y, 1, 1);
-            }
-        }
-        return area;
-    }
+    // What the user sees in the pane: where the pixels of one colour lie.
+    QRect areaOf(QColor colour) { return test::areaOf(host.get(), colour); }
 
     EngineHost engine{EngineHost::installedModulePath()};
     test::FakeShellOpen desktop;

@@ -1,6 +1,7 @@
 #include "app/frmCX.h"
 #include "tests/support/EnginePlatform.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
 
@@ -176,17 +177,8 @@ private Q_SLOTS:
         QCOMPARE(w.server.targets.first(),
                  QByteArray("/pa?p=2:") + w.settings.DefaultQqNumber.toLatin1() + ":41");
         auto *pane = w.window->findChild<QWidget *>(QStringLiteral("LQWBrowser"));
-        const auto greenArea = [pane] {
-            const QImage shown = pane->grab().toImage();
-            QRect area;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    if (shown.pixelColor(x, y) == QColor(Qt::green))
-                        area |= QRect(x, y, 1, 1);
-            return area;
-        };
         // The served 77 x 22 image, at its own size, inside the 121 x 59 pane.
-        QTRY_COMPARE_WITH_TIMEOUT(greenArea().size(), QSize(77, 22), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(pane, Qt::green).size(), QSize(77, 22), 10000);
         QCOMPARE(pane->size(), QSize(121, 59));
     }
 

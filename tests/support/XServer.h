@@ -6,6 +6,15 @@
 
 namespace lanque::test {
 
+// The first line a starting process prints, without its end; empty when none
+// comes within ten seconds.
+inline QByteArray firstLine(QProcess &process) {
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(10000))
+        output += process.readAllStandardOutput();
+    return output.contains('\n') ? output.left(output.indexOf('\n')).trimmed() : QByteArray();
+}
+
 // An Xvfb of the test's own, on a display it picks itself; DISPLAY is set to it.
 struct XServer {
     // Empty when the server runs, else why it does not.
@@ -17,10 +26,8 @@ struct XServer {
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                 QStringLiteral("-screen"), QStringLiteral("0"),
                                 QStringLiteral("1024x768x24")});
-        QByteArray display;
-        while (!display.contains('\n') && process.waitForReadyRead(10000))
-            display += process.readAllStandardOutput();
-        if (!display.contains('\n'))
+        const QByteArray display = firstLine(process);
+        if (display.isEmpty())
             return QStringLiteral("Xvfb did not start");
         qputenv("DISPLAY", ":" + display.trimmed());
         return {};
