@@ -31,7 +31,7 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object) {
     const QString name = widget->objectName();
     if (name == u"frmCX")
         return new QAccessibleWidget(widget, QAccessible::Window);
-    if (name == u"LQPic")
+    if (name == u"LQPic" || name == u"imgThide" || name == u"imgTshow")
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (auto *combo = qobject_cast<QComboBox *>(widget);
         combo && combo->isEditable() && !combo->accessibleName().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app/Accessibility.h"
 #include "app/ClickableLabel.h"
+#include "app/PictureBox.h"
 #include "panels/HeaderLinks.h"
 #include "panels/OtherPanel.h"
 #include "panels/PresenceDetector.h"
@@ -45,23 +46,16 @@ void setTextColour(QWidget *widget, const QColor &colour) {
     widget->setPalette(palette);
 }
 
-// The banner, drawn at its own size from the top left corner and cut off by
-// the box and the window rather than scaled.
-class BannerBox final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        const qreal dpr = devicePixelRatioF();
-        if (m_banner.isNull() || !qFuzzyCompare(m_banner.devicePixelRatio(), dpr))
-            m_banner = pictures::banner(dpr);
-        QPainter(this).drawPixmap(0, 0, m_banner);
+// A fallback font may set a caption wider than the named one would; a label
+// then grows to the right rather than cut its text off. Done for a panel when
+// it is first shown: measuring text is a good part of the start-up.
+void fitCaptions(QWidget *container) {
+    for (QLabel *caption : container->findChildren<QLabel *>()) {
+        if (!caption->text().isEmpty() && caption->alignment().testFlag(Qt::AlignLeft) &&
+            caption->sizeHint().width() > caption->width())
+            caption->resize(caption->sizeHint().width(), caption->height());
     }
-
-private:
-    QPixmap m_banner;
-};
+}
 
 // A screen reader names an input by the label beside it.
 void nameInputAfterItsLabel(QLabel *label, QWidget *input) {
@@ -104,9 +98,10 @@ QComboBox *editableCombo(QWidget *container, const char *name, QRect geometry) {
     return control;
 }
 
-QLabel *picture(QWidget *container, const char *name, QRect geometry, const QPixmap &pixmap) {
-    auto *control = place<QLabel>(container, name, geometry);
-    control->setPixmap(pixmap);
+PictureBox *picture(QWidget *container, const char *name, QRect geometry, PictureBox::Draw draw) {
+    auto *control = new PictureBox(std::move(draw), container);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
     return control;
 }
 
@@ -159,7 +154,7 @@ void frmCX::buildControls() {
     m.cmdAbout = button(this, "cmdAbout", twips(4440, 1320, 975, 375), QStringLiteral("石竹站点"));
     m.cmdAbout->setToolTip(QStringLiteral("石竹主力站点"));
 
-    auto *banner = place<BannerBox>(this, "LQPic", twips(0, 0, 5535, 1215));
+    auto *banner = picture(this, "LQPic", twips(0, 0, 5535, 1215), pictures::banner);
     m.lblAD = place<ClickableLabel>(banner, "lblAD", twips(4680, 400, 855, 255));
     m.lblAD->setText(QStringLiteral("石竹建站"));
     setTextColour(m.lblAD, QColor(0xff, 0xff, 0xff));
@@ -220,10 +215,9 @@ void frmCX::buildControls() {
     m.cmbTaobao = editableCombo(m.fraWangwang, "cmbTaobao", twips(1440, 960, 2415, 315));
     auto *fraTaobao =
         frame(m.fraWangwang, "fraTaobao", twips(360, 2280, 4575, 1095), QStringLiteral("状态"));
-    m.imgThide = picture(fraTaobao, "imgThide", twips(1680, 360, 1155, 270),
-                         pictures::offlineBadge(devicePixelRatioF()));
-    m.imgTshow = picture(fraTaobao, "imgTshow", twips(1680, 360, 1155, 285),
-                         pictures::onlineBadge(devicePixelRatioF()));
+    m.imgThide =
+        picture(fraTaobao, "imgThide", twips(1680, 360, 1155, 270), pictures::offlineBadge);
+    m.imgTshow = picture(fraTaobao, "imgTshow", twips(1680, 360, 1155, 285), pictures::onlineBadge);
     m.imgTshow->hide();
     m.lblTStatus =
         label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), QStringLiteral("准备ing..."));
@@ -265,13 +259,7 @@ void frmCX::buildControls() {
     nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblTL")), m.cmbTaobao);
     nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblOther")), m.txtOther);
 
-    // A fallback font may set a caption wider than the named one would; a label
-    // then grows to the right rather than cut its text off.
-    for (QLabel *caption : findChildren<QLabel *>()) {
-        if (!caption->text().isEmpty() && caption->alignment().testFlag(Qt::AlignLeft) &&
-            caption->sizeHint().width() > caption->width())
-            caption->resize(caption->sizeHint().width(), caption->height());
-    }
+    fitCaptions(banner);
 
     // The window's own cursor is for its bare surface; the controls keep theirs.
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -303,6 +291,7 @@ void frmCX::Load() {
 }
 
 void frmCX::showPanel(QWidget *panel) {
+    fitCaptions(panel);
     for (QWidget *frame :
          {static_cast<QWidget *>(m_model.fraQQ), static_cast<QWidget *>(m_model.fraWangwang),
           static_cast<QWidget *>(m_model.fraOther)})

@@ -42,8 +42,8 @@ struct WindowModel {
     QAbstractButton *cmdTliao = nullptr;
     QAbstractButton *cmdAlichn = nullptr;
     QLabel *lblTStatus = nullptr;
-    QLabel *imgThide = nullptr;
-    QLabel *imgTshow = nullptr;
+    QWidget *imgThide = nullptr;
+    QWidget *imgTshow = nullptr;
 
     QLineEdit *txtOther = nullptr;
     QAbstractButton *cmdMSN = nullptr;

@@ -172,7 +172,9 @@ QPixmap windowIcon(int pixels) {
 
 QIcon windowIcon() {
     QIcon icon;
-    for (int size : IconSizes)
+    // The sizes a title bar and a task bar ask for; the launcher's come from
+    // the installed icon theme.
+    for (int size : {16, 24, 32, 48})
         icon.addPixmap(windowIcon(size));
     return icon;
 }

@@ -1,4 +1,5 @@
 #include "app/ClickableLabel.h"
+#include "app/PictureBox.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
 
@@ -247,20 +248,32 @@ private Q_SLOTS:
     void captionsFitAndPicturesAreSharp() {
         WindowFixture f;
         const qreal ratio = f.window.devicePixelRatioF();
-        for (QLabel *label : f.window.findChildren<QLabel *>()) {
-            if (!label->pixmap().isNull()) {
-                QCOMPARE(label->pixmap().devicePixelRatio(), ratio);
-                QCOMPARE(label->pixmap().deviceIndependentSize().toSize(), label->size());
-                continue;
+        const QMap<QString, QSize> pictureSizes = {{QStringLiteral("LQPic"), {436, 123}},
+                                                   {QStringLiteral("imgThide"), {77, 18}},
+                                                   {QStringLiteral("imgTshow"), {77, 19}}};
+        for (PictureBox *box : f.window.findChildren<PictureBox *>()) {
+            const QPixmap picture = box->picture();
+            QCOMPARE(picture.devicePixelRatio(), ratio);
+            QCOMPARE(picture.deviceIndependentSize().toSize(),
+                     pictureSizes.value(box->objectName()));
+        }
+        // Each panel as the user opens it.
+        for (QAbstractButton *tab :
+             {f.controls().cmdQQ, f.controls().cmdWangwang, f.controls().cmdOther}) {
+            WindowFixture::click(tab);
+            for (QLabel *label : f.window.findChildren<QLabel *>()) {
+                if (!label->isVisible())
+                    continue;
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                QVERIFY2(needed <= label->contentsRect().width(), qPrintable(label->objectName()));
             }
-            const int needed = label->fontMetrics().horizontalAdvance(label->text());
-            QVERIFY2(needed <= label->contentsRect().width(), qPrintable(label->objectName()));
+            for (QAbstractButton *button : f.window.findChildren<QAbstractButton *>()) {
+                if (!button->isVisible())
+                    continue;
+                const int needed = button->fontMetrics().horizontalAdvance(button->text());
+                QVERIFY2(needed < button->width(), qPrintable(button->objectName()));
+            }
         }
-        for (QAbstractButton *button : f.window.findChildren<QAbstractButton *>()) {
-            const int needed = button->fontMetrics().horizontalAdvance(button->text());
-            QVERIFY2(needed < button->width(), qPrintable(button->objectName()));
-        }
-        QVERIFY(!f.window.grab().isNull());
         QCOMPARE(f.window.grab().devicePixelRatio(), ratio);
     }
 
