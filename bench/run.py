@@ -7,15 +7,15 @@ Every figure is measured in this run next to its baseline: start-up against a
 bare Qt window, memory against the bare window and against the naive window
 (both browser views made and loaded at start), and the presence answer against
 a plain HTTP client asking the same stand-in, which delays every answer by
-100 ms. Needs an X display (scripts/bench.sh runs it under Xvfb) and hyperfine.
+100 ms. Start-up is whole-process time, the programs taking turns (at least 30 runs
+each). Needs an X display: scripts/bench.sh runs it under Xvfb.
 """
 
-import json
 import os
 import statistics
 import subprocess
 import sys
-import tempfile
+import time
 
 DELAY_MS = 100
 
@@ -30,13 +30,18 @@ def figures(command, name, runs):
 
 
 def start_up(commands, runs):
-    with tempfile.NamedTemporaryFile(suffix=".json") as export:
-        subprocess.run(
-            ["hyperfine", "-N", "--warmup", "3", "--runs", str(runs), "--export-json", export.name]
-            + commands,
-            check=True, capture_output=True)
-        results = json.load(open(export.name))["results"]
-    return [statistics.median(r["times"]) * 1000 for r in results]
+    """Whole-process time of each command, in milliseconds: median of `runs`.
+
+    The commands take turns, run after run, so that a machine that speeds up or
+    slows down during the benchmark weighs on all of them alike."""
+    times = [[] for _ in commands]
+    for round_ in range(runs + 3):
+        for index, command in enumerate(commands):
+            began = time.perf_counter()
+            subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            if round_ >= 3:  # the first rounds warm the file cache
+                times[index].append((time.perf_counter() - began) * 1000)
+    return [statistics.median(t) for t in times]
 
 
 def main():
@@ -48,8 +53,8 @@ def main():
     host = f"127.0.0.1:{standin.stdout.readline().strip()}"
     try:
         bare_start, text_start, lanque_start = start_up(
-            [f"{b('bench_bare')} start", f"{b('bench_bare')} start-text", f"{b('lanque_bench')} start"],
-            runs)
+            [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
+            max(runs, 30))
         bare_idle = statistics.median(figures([b("bench_bare"), "idle"], "pss_mib", runs))
         text_idle = statistics.median(figures([b("bench_bare"), "idle-text"], "pss_mib", runs))
         lanque_idle = statistics.median(figures([b("lanque_bench"), "idle"], "pss_mib", runs))

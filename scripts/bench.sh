@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-for tool in hyperfine python3; do
+for tool in python3; do
     if ! command -v "$tool" >/dev/null; then
         sudo=()
         if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
