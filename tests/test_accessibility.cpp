@@ -84,6 +84,10 @@ struct Desktop {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        // The program keeps its built-in public hosts: make every host name
+        // unresolvable, so a query fails at once and nothing leaves the machine.
+        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                           QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"));
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lanque"), {});
         return program.waitForStarted() ? QString() : QStringLiteral("the program did not start");
