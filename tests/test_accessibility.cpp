@@ -11,6 +11,7 @@
 #include <QDBusMetaType>
 #include <QDBusReply>
 #include <QMultiHash>
+#include <QTcpServer>
 #include <QTest>
 #include <optional>
 
@@ -43,6 +44,12 @@ Q_DECLARE_METATYPE(Ref)
 namespace {
 
 const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+
+quint16 closedLoopbackPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort(); // closed again when the probe goes
+}
 
 struct Node {
     Ref ref;
@@ -84,10 +91,12 @@ struct Desktop {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        // The program keeps its built-in public hosts: make every host name
-        // unresolvable, so a query fails at once and nothing leaves the machine.
+        // The program keeps its built-in public hosts: send every request to a
+        // proxy on a closed loopback port, so a query fails at once, no host
+        // name is looked up and nothing leaves the machine.
         environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
-                           QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"));
+                           QStringLiteral("--proxy-server=http://127.0.0.1:%1")
+                               .arg(closedLoopbackPort()));
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lanque"), {});
         return program.waitForStarted() ? QString() : QStringLiteral("the program did not start");
