@@ -15,10 +15,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <array>
 
 namespace lanque {
 
@@ -292,9 +292,9 @@ void frmCX::Load() {
 
 void frmCX::showPanel(QWidget *panel) {
     fitCaptions(panel);
-    for (QWidget *frame :
-         {static_cast<QWidget *>(m_model.fraQQ), static_cast<QWidget *>(m_model.fraWangwang),
-          static_cast<QWidget *>(m_model.fraOther)})
+    // Always in this order: fraQQ, fraWangwang, fraOther.
+    const std::array<QWidget *, 3> frames{m_model.fraQQ, m_model.fraWangwang, m_model.fraOther};
+    for (QWidget *frame : frames)
         frame->setVisible(frame == panel);
 }
 
