@@ -19,7 +19,7 @@ PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineIma
 void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reached, bool loaded) {
     // Messages and messenger addresses go through the same pane but say nothing
     // about presence.
-    if (m_query == 0 || id != m_query || reached == InitialLocation)
+    if (id != m_query || reached == InitialLocation)
         return;
     if (reached == m_offlineImageAddress)
         show(Answer::Offline); // even when the image itself then fails to load

@@ -26,7 +26,7 @@ private:
 
     const WindowModel &m_window;
     const QString m_offlineImageAddress;
-    NavigationId m_query = 0;
+    NavigationId m_query = 0; // navigations are numbered from 1
 };
 
 } // namespace lanque

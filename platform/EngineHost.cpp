@@ -13,10 +13,7 @@ namespace lanque {
 EngineHost::EngineHost(QString modulePath)
     : m_modulePath(std::move(modulePath)) {}
 
-EngineHost::~EngineHost() {
-    // Pages and profile go first; the module itself stays mapped until exit.
-    m_session.reset();
-}
+EngineHost::~EngineHost() = default;
 
 QString EngineHost::installedModulePath() {
     return QDir(QCoreApplication::applicationDirPath())

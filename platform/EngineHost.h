@@ -28,6 +28,8 @@ public:
 private:
     QString m_modulePath;
     std::unique_ptr<QPluginLoader> m_loader;
+    // Declared after the loader so the pages and profile go first; the module
+    // itself stays mapped until the program exits.
     std::unique_ptr<EngineSession> m_session;
     bool m_failed = false;
 };

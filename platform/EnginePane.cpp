@@ -16,16 +16,11 @@ EnginePane::~EnginePane() = default;
 
 NavigationId EnginePane::Navigate(const QString &address) {
     const NavigationId id = ++m_lastId;
-    switch (routeForAddress(address)) {
-    case SchemeRoute::Desktop:
-        // Nothing loads in the pane: a navigation under way goes on.
-        m_desktop.open(address);
+    if (!acceptInPane(address)) {
+        // Handed to the desktop, where a navigation under way goes on, or refused.
+        if (routeForAddress(address) == SchemeRoute::Refused)
+            reportLater(id, address, false);
         return id;
-    case SchemeRoute::Refused:
-        reportLater(id, address, false);
-        return id;
-    case SchemeRoute::InPane:
-        break;
     }
     if (!m_loader && address == BlankPage) {
         reportLater(id, address, true);
