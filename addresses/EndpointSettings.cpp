@@ -17,6 +17,7 @@ EndpointSettings EndpointSettings::builtIn() {
         .DirectoryPageAddress = QString::fromUtf8(built_in::DirectoryPageAddress),
         .DefaultQqNumber = QString::fromUtf8(built_in::DefaultQqNumber),
         .DefaultGroupNumber = QString::fromUtf8(built_in::DefaultGroupNumber),
+        .WangwangCharset = QString::fromUtf8(built_in::WangwangCharset),
     };
 }
 

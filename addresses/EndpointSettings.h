@@ -17,6 +17,8 @@ struct EndpointSettings {
     QString DirectoryPageAddress;
     QString DefaultQqNumber;
     QString DefaultGroupNumber;
+    // The character set the Wangwang and trade-messenger services read an account in.
+    QString WangwangCharset;
 
     // The values this build was configured with.
     static EndpointSettings builtIn();

@@ -1,6 +1,6 @@
 #include "addresses/ServiceAddresses.h"
 
-#include <QUrl>
+#include <QStringEncoder>
 #include <utility>
 
 namespace lanque {
@@ -9,7 +9,18 @@ ServiceAddresses::ServiceAddresses(EndpointSettings settings)
     : m_settings(std::move(settings)) {}
 
 QString ServiceAddresses::encodeComponent(const QString &input) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(input, QByteArrayLiteral("@")));
+    return encodeComponent(input, QStringLiteral("UTF-8"));
+}
+
+QString ServiceAddresses::encodeComponent(const QString &input, const QString &charset) {
+    QStringEncoder encoder(qPrintable(charset));
+    Q_ASSERT_X(encoder.isValid(), "encodeComponent", "unknown character set");
+    const QByteArray bytes = encoder(input);
+    return QString::fromLatin1(bytes.toPercentEncoding(QByteArrayLiteral("@")));
+}
+
+QString ServiceAddresses::encodeWangwangAccount(const QString &input) const {
+    return encodeComponent(input, m_settings.WangwangCharset);
 }
 
 QString ServiceAddresses::QqPresenceAddress(const QString &input) const {
@@ -34,18 +45,20 @@ QString ServiceAddresses::QqGroupJoinAddress(const QString &prefix, const QStrin
 
 QString ServiceAddresses::WangwangPresenceAddress(const QString &input) const {
     return QStringLiteral("http://") + m_settings.WangwangHost +
-           QStringLiteral("/online.ww?v=2&uid=") + encodeComponent(input) + QStringLiteral("&s=1");
+           QStringLiteral("/online.ww?v=2&uid=") + encodeWangwangAccount(input) +
+           QStringLiteral("&s=1");
 }
 
 QString ServiceAddresses::WangwangMessageAddress(const QString &input) const {
     return QStringLiteral("http://") + m_settings.WangwangHost +
-           QStringLiteral("/msg.ww?v=2&uid=") + encodeComponent(input) + QStringLiteral("&s=1");
+           QStringLiteral("/msg.ww?v=2&uid=") + encodeWangwangAccount(input) +
+           QStringLiteral("&s=1");
 }
 
 QString ServiceAddresses::TradeMessageAddress(const QString &input) const {
     // "&amp;" is part of the service's format and is sent as those five characters.
     return QStringLiteral("http://") + m_settings.TradeMessengerHost +
-           QStringLiteral("/msg.aw?v=2&amp;uid=") + encodeComponent(input) +
+           QStringLiteral("/msg.aw?v=2&amp;uid=") + encodeWangwangAccount(input) +
            QStringLiteral("&amp;site=cnalichn&amp;s=1");
 }
 

@@ -14,6 +14,9 @@ inline const QString BlankPage = QStringLiteral("about:blank");
 //
 // Typed text is inserted as one percent-encoded URI component, so that no input
 // can add a parameter, cut the query short or change the path of a request.
+// The Wangwang and trade-messenger services read an account without a charset
+// parameter as GB18030, so their accounts are encoded in the configured
+// Wangwang character set; every other address carries UTF-8.
 class ServiceAddresses {
 public:
     explicit ServiceAddresses(EndpointSettings settings);
@@ -35,8 +38,12 @@ public:
 
     // UTF-8, percent-encoded; letters, digits, "-._~" and "@" are kept as they are.
     static QString encodeComponent(const QString &input);
+    // The same, from the bytes of `input` in `charset` (a name QStringEncoder knows).
+    static QString encodeComponent(const QString &input, const QString &charset);
 
 private:
+    QString encodeWangwangAccount(const QString &input) const;
+
     EndpointSettings m_settings;
 };
 

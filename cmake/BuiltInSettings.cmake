@@ -20,6 +20,9 @@ set(LANQUE_DEFAULT_QQ_NUMBER "123456789" CACHE STRING "QQ number shown at start 
 set(LANQUE_DEFAULT_GROUP_NUMBER "12345678" CACHE STRING
     "QQ group number put back after a refused group number (8 digits)")
 
+set(LANQUE_WANGWANG_CHARSET "GB18030" CACHE STRING
+    "Character set of the account in the Wangwang and trade-messenger addresses (GB18030 or UTF-8)")
+
 # A host is a lower-case DNS name or IPv4 address, optionally with a port.
 # Lower case matters: the engine lower-cases hosts, and the offline image
 # address is compared with the reached address letter for letter.
@@ -62,3 +65,6 @@ foreach(page LANQUE_ABOUT_PAGE LANQUE_AD_PAGE LANQUE_DIRECTORY_PAGE)
 endforeach()
 lanque_check_number(LANQUE_DEFAULT_QQ_NUMBER 9)
 lanque_check_number(LANQUE_DEFAULT_GROUP_NUMBER 8)
+if(NOT LANQUE_WANGWANG_CHARSET MATCHES "^(GB18030|UTF-8)$")
+    message(FATAL_ERROR "LANQUE_WANGWANG_CHARSET='${LANQUE_WANGWANG_CHARSET}' must be GB18030 or UTF-8")
+endif()

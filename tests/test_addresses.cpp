@@ -2,6 +2,7 @@
 #include "tests/support/FakePlatform.h"
 
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTest>
 #include <QUrl>
 
@@ -11,6 +12,12 @@ class TestAddresses : public QObject {
     Q_OBJECT
 
     const ServiceAddresses addresses{test::testSettings()};
+
+    static ServiceAddresses utf8Wangwang() {
+        EndpointSettings settings = test::testSettings();
+        settings.WangwangCharset = QStringLiteral("UTF-8");
+        return ServiceAddresses(settings);
+    }
 
 private Q_SLOTS:
     void builds_data() {
@@ -62,9 +69,33 @@ private Q_SLOTS:
             << a.SkypeAddress(QStringLiteral("   ")) << QStringLiteral("callto://%20%20%20");
         QTest::newRow("plus, percent and colon") << a.YahooAddress(QStringLiteral("a+b%c:d"))
                                                  << QStringLiteral("ymsgr:sendIM?a%2Bb%25c%3Ad");
-        QTest::newRow("chinese as utf-8")
-            << a.WangwangMessageAddress(QStringLiteral("张三"))
-            << QStringLiteral("http://wangwang.test:8081/msg.ww?v=2&uid=%E5%BC%A0%E4%B8%89&s=1");
+        QTest::newRow("chinese as utf-8 to qq")
+            << a.QqChatAddress(QStringLiteral("张三"))
+            << QStringLiteral("http://qq-presence.test/msgrd?V=1&Uin=%E5%BC%A0%E4%B8%89"
+                              "&Site=maker.test&Menu=yes");
+        QTest::newRow("chinese as utf-8 to a messenger")
+            << a.YahooAddress(QStringLiteral("张三"))
+            << QStringLiteral("ymsgr:sendIM?%E5%BC%A0%E4%B8%89");
+        // The Wangwang side reads an account without a charset parameter as GB18030.
+        QTest::newRow("chinese as gb18030 to wangwang presence")
+            << a.WangwangPresenceAddress(QStringLiteral("张三"))
+            << QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=%D5%C5%C8%FD&s=1");
+        QTest::newRow("chinese as gb18030 to a wangwang message")
+            << a.WangwangMessageAddress(QStringLiteral("张 三"))
+            << QStringLiteral("http://wangwang.test:8081/msg.ww?v=2&uid=%D5%C5%20%C8%FD&s=1");
+        QTest::newRow("chinese as gb18030 to the trade messenger")
+            << a.TradeMessageAddress(QStringLiteral("张三@x"))
+            << QStringLiteral(
+                   "http://trade.test/msg.aw?v=2&amp;uid=%D5%C5%C8%FD@x&amp;site=cnalichn&amp;s=1");
+        QTest::newRow("ascii unchanged by gb18030")
+            << a.WangwangPresenceAddress(QStringLiteral("Az09-._~@ &"))
+            << QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=Az09-._~@%20%26&s=1");
+        QTest::newRow("astral character in gb18030")
+            << a.WangwangPresenceAddress(QStringLiteral("😀"))
+            << QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=%949%FC6&s=1");
+        QTest::newRow("a build for utf-8 wangwang")
+            << utf8Wangwang().WangwangPresenceAddress(QStringLiteral("张三"))
+            << QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=%E5%BC%A0%E4%B8%89&s=1");
         QTest::newRow("control characters") << a.SkypeAddress(QStringLiteral("a\tb\nc\x7f"))
                                             << QStringLiteral("callto://a%09b%0Ac%7F");
         QTest::newRow("unreserved and @ unchanged")
@@ -81,11 +112,23 @@ private Q_SLOTS:
         QCOMPARE(address, expected);
     }
 
-    // Decoding the inserted component always gives back the typed text.
+    // Decoding the inserted component always gives back the typed text, in the
+    // character set each service reads.
+    void typedTextRoundTrips_data() {
+        QTest::addColumn<bool>("wangwang");
+        QTest::addColumn<QString>("charset");
+        QTest::newRow("messenger address, utf-8") << false << QStringLiteral("UTF-8");
+        QTest::newRow("wangwang address, gb18030") << true << QStringLiteral("GB18030");
+    }
     void typedTextRoundTrips() {
+        QFETCH(bool, wangwang);
+        QFETCH(QString, charset);
         const QString specials = QStringLiteral(" &#%?=+/:@;,'\"<>\\[]{}|^`\t\r\n\x01\x7f");
         QRandomGenerator random(20261218);
-        const QString prefix = QStringLiteral("msnim:add?contact=");
+        const QString prefix = wangwang
+                                   ? QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=")
+                                   : QStringLiteral("msnim:add?contact=");
+        const QString suffix = wangwang ? QStringLiteral("&s=1") : QString();
         for (int round = 0; round < 2000; ++round) {
             QString typed;
             const int length = int(random.bounded(1, 24));
@@ -109,15 +152,20 @@ private Q_SLOTS:
                 }
                 }
             }
-            const QString address = addresses.MsnAddress(typed);
-            QVERIFY(address.startsWith(prefix));
-            const QString component = address.mid(prefix.size());
+            const QString address =
+                wangwang ? addresses.WangwangPresenceAddress(typed) : addresses.MsnAddress(typed);
+            QVERIFY(address.startsWith(prefix) && address.endsWith(suffix));
+            const QString component =
+                address.mid(prefix.size(), address.size() - prefix.size() - suffix.size());
             for (QChar c : component) {
                 QVERIFY2(c.isLetterOrNumber() || QStringLiteral("-._~@%").contains(c),
                          qPrintable(address));
                 QVERIFY(c.unicode() < 0x80);
             }
-            QCOMPARE(QUrl::fromPercentEncoding(component.toLatin1()), typed);
+            QStringDecoder decoder(qPrintable(charset));
+            QCOMPARE(QString(decoder(QByteArray::fromPercentEncoding(component.toLatin1()))),
+                     typed);
+            QVERIFY(!decoder.hasError());
         }
     }
 };

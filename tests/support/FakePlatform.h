@@ -82,6 +82,7 @@ inline EndpointSettings testSettings() {
         .DirectoryPageAddress = QStringLiteral("http://maker.test/cn"),
         .DefaultQqNumber = QStringLiteral("100000001"),
         .DefaultGroupNumber = QStringLiteral("20000002"),
+        .WangwangCharset = QStringLiteral("GB18030"),
     };
 }
 
