@@ -128,8 +128,9 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
     m_qqPanel =
         std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, platform.shellOpen(),
                                   platform.infoBox(), platform.numericTest());
-    m_presenceDetector = std::make_unique<PresenceDetector>(
-        m_model, m_addresses.WangwangOfflineImageAddress(), *m_hiddenPane);
+    m_presenceDetector =
+        std::make_unique<PresenceDetector>(m_model, m_addresses.WangwangOfflineImageAddress(),
+                                           settings.WangwangImageHost, *m_hiddenPane);
     m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
                                                       platform.infoBox(), *m_presenceDetector);
     m_otherPanel =

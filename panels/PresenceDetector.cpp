@@ -7,13 +7,30 @@
 
 namespace lanque {
 
+PresenceAnswer judgePresence(const QString &reached, bool loaded, const QString &offlineImage,
+                             const QString &imageHost) {
+    if (reached == offlineImage)
+        return PresenceAnswer::Offline;
+    const QString onImageHost = QStringLiteral("http://") + imageHost + u'/';
+    if (loaded && reached.startsWith(onImageHost))
+        return PresenceAnswer::Online;
+    return PresenceAnswer::Failed;
+}
+
 PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineImageAddress,
-                                   BrowserPane &hiddenPane, QObject *parent)
+                                   QString imageHost, BrowserPane &hiddenPane, QObject *parent)
     : QObject(parent)
     , m_window(window)
-    , m_offlineImageAddress(std::move(offlineImageAddress)) {
+    , m_offlineImageAddress(std::move(offlineImageAddress))
+    , m_imageHost(std::move(imageHost)) {
     connect(&hiddenPane, &BrowserPane::NavigateComplete2, this,
             &PresenceDetector::onNavigateComplete2);
+}
+
+void PresenceDetector::watch(NavigationId query) {
+    m_query = query;
+    // The badge stays as it was until the answer comes.
+    m_window.lblTStatus->setText(QStringLiteral("检查ing..."));
 }
 
 void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reached, bool loaded) {
@@ -21,26 +38,21 @@ void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reach
     // about presence.
     if (id != m_query || reached == InitialLocation)
         return;
-    if (reached == m_offlineImageAddress)
-        show(Answer::Offline); // even when the image itself then fails to load
-    else if (!loaded)
-        show(Answer::Failed);
-    else
-        show(Answer::Online);
+    show(judgePresence(reached, loaded, m_offlineImageAddress, m_imageHost));
 }
 
-void PresenceDetector::show(Answer answer) {
-    const bool online = answer == Answer::Online;
+void PresenceDetector::show(PresenceAnswer answer) {
+    const bool online = answer == PresenceAnswer::Online;
     m_window.imgTshow->setVisible(online);
     m_window.imgThide->setVisible(!online);
     switch (answer) {
-    case Answer::Offline:
+    case PresenceAnswer::Offline:
         m_window.lblTStatus->setText(QStringLiteral("旺旺不在线..."));
         break;
-    case Answer::Online:
+    case PresenceAnswer::Online:
         m_window.lblTStatus->setText(QStringLiteral("旺旺在线..."));
         break;
-    case Answer::Failed:
+    case PresenceAnswer::Failed:
         m_window.lblTStatus->setText(QStringLiteral("查询失败..."));
         break;
     }

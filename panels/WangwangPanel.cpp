@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
 
 namespace lanque {
 
@@ -45,8 +44,7 @@ void WangwangPanel::onQuery() {
     if (!accountGiven())
         return;
     const QString account = m_window.cmbTaobao->currentText();
-    m_detector.watch(m_hiddenPane.Navigate(m_addresses.WangwangPresenceAddress(account)));
-    m_window.lblTStatus->setText(QStringLiteral("检查ing..."));
+    m_detector.watch(m_hiddenPane.Locate(m_addresses.WangwangPresenceAddress(account)));
     m_window.cmbTaobao->addItem(account);
 }
 

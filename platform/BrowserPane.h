@@ -2,25 +2,42 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 
 namespace lanque {
 
 using NavigationId = quint64;
 
+// A navigation that has not ended this long after it began is stopped and
+// reported as failed: a service that never answers gets no longer than this.
+inline constexpr std::chrono::milliseconds NavigationTimeLimit = std::chrono::seconds(15);
+
 // An embedded browser pane as the window logic sees it.
+//
+// Every navigation id is reported exactly once by NavigateComplete2, and
+// never from inside the call that started it.
 class BrowserPane : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
     // Starts loading `address` and returns at once. The returned id names this
-    // navigation in NavigateComplete2.
+    // navigation in NavigateComplete2. An address for a desktop application is
+    // handed to it, cuts short what the pane was loading, and is reported as
+    // not loaded in the pane.
     virtual NavigationId Navigate(const QString &address) = 0;
+
+    // Like Navigate, for a question whose answer is where the address leads:
+    // reported as soon as the page it lands on begins to arrive; that page is
+    // then stopped and dropped, so no answer costs more than its first bytes.
+    virtual NavigationId Locate(const QString &address) = 0;
 
 Q_SIGNALS:
     // A navigation of the pane ended. `reached` is the address it ended on after
-    // redirects; `loaded` is false when it failed, or was cut short because the
-    // pane was sent elsewhere before it completed.
+    // redirects (for a navigation cut short, stopped or handed to the desktop,
+    // the address it was sent to); `loaded` is false when it failed, was cut
+    // short because the pane was sent elsewhere, ran out of time, or did not
+    // load in the pane at all.
     void NavigateComplete2(lanque::NavigationId id, const QString &reached, bool loaded);
 };
 

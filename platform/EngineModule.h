@@ -7,6 +7,7 @@
 #include "platform/BrowserPane.h"
 
 #include <QtPlugin>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,12 @@ public:
     virtual bool acceptInPane(const QString &address) = 0;
 };
 
+// When a navigation counts as ended.
+enum class LoadUntil {
+    Finished,  // the page and everything in it has loaded, or failed
+    Committed, // the page it lands on begins to arrive; it is then stopped and dropped
+};
+
 // One page of the engine, shown in a host widget or in none.
 class EngineLoader {
 public:
@@ -30,15 +37,20 @@ public:
 
     virtual ~EngineLoader() = default;
     // Loads `address` as navigation `id`; a navigation still under way is
-    // reported as cut short first.
-    virtual void load(NavigationId id, const QString &address) = 0;
+    // reported as cut short first, with the address it was sent to.
+    virtual void load(NavigationId id, const QString &address, LoadUntil until) = 0;
+    // Stops the navigation under way, if any, and reports it as cut short.
+    virtual void stop() = 0;
 };
 
 // The running engine: its one shared, off-the-record profile.
 class EngineSession {
 public:
     virtual ~EngineSession() = default;
+    // A navigation that has not ended within `timeLimit` is stopped and
+    // reported as failed, with the address it was sent to.
     virtual std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
+                                                       std::chrono::milliseconds timeLimit,
                                                        EngineLoader::Finished finished) = 0;
 };
 

@@ -7,20 +7,39 @@
 
 namespace lanque {
 
-EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host)
+EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
+                       std::chrono::milliseconds timeLimit)
     : m_engine(engine)
     , m_desktop(desktop)
-    , m_host(host) {}
+    , m_host(host)
+    , m_timeLimit(timeLimit) {}
 
 EnginePane::~EnginePane() = default;
 
 NavigationId EnginePane::Navigate(const QString &address) {
+    return start(address, LoadUntil::Finished);
+}
+
+NavigationId EnginePane::Locate(const QString &address) {
+    return start(address, LoadUntil::Committed);
+}
+
+NavigationId EnginePane::start(const QString &address, LoadUntil until) {
     const NavigationId id = ++m_lastId;
-    if (!acceptInPane(address)) {
-        // Handed to the desktop, where a navigation under way goes on, or refused.
-        if (routeForAddress(address) == SchemeRoute::Refused)
-            reportLater(id, address, false);
+    switch (routeForAddress(address)) {
+    case SchemeRoute::Refused:
+        reportLater(id, address, false);
         return id;
+    case SchemeRoute::Desktop:
+        // As a browser does, leaving the page for an application stops what it
+        // was loading.
+        if (m_loader)
+            m_loader->stop();
+        m_desktop.open(address);
+        reportLater(id, address, false);
+        return id;
+    case SchemeRoute::InPane:
+        break;
     }
     if (!m_loader && address == BlankPage) {
         reportLater(id, address, true);
@@ -32,16 +51,18 @@ NavigationId EnginePane::Navigate(const QString &address) {
             reportLater(id, address, false);
             return id;
         }
-        m_loader = session->createLoader(
-            m_host, *this, [this](NavigationId done, const QString &reached, bool loaded) {
-                Q_EMIT NavigateComplete2(done, reached, loaded);
-            });
+        m_loader =
+            session->createLoader(m_host, *this, m_timeLimit,
+                                  [this](NavigationId done, const QString &reached, bool loaded) {
+                                      reportLater(done, reached, loaded);
+                                  });
     }
-    m_loader->load(id, address);
+    m_loader->load(id, address, until);
     return id;
 }
 
 bool EnginePane::acceptInPane(const QString &address) {
+    // What a page asks for itself, or is redirected to.
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         return true;

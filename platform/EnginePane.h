@@ -19,18 +19,22 @@ class EnginePane final : public BrowserPane, private NavigationGuard {
     Q_OBJECT
 public:
     // With a host the pane shows what it loads inside it; without, nobody sees it.
-    EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host);
+    EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
+               std::chrono::milliseconds timeLimit = NavigationTimeLimit);
     ~EnginePane() override;
 
     NavigationId Navigate(const QString &address) override;
+    NavigationId Locate(const QString &address) override;
 
 private:
+    NavigationId start(const QString &address, LoadUntil until);
     bool acceptInPane(const QString &address) override;
     void reportLater(NavigationId id, const QString &reached, bool loaded);
 
     EngineHost &m_engine;
     ShellOpen &m_desktop;
     QPointer<QWidget> m_host;
+    const std::chrono::milliseconds m_timeLimit;
     std::unique_ptr<EngineLoader> m_loader;
     NavigationId m_lastId = 0;
 };

@@ -177,10 +177,12 @@ private Q_SLOTS:
         const NavigationId slow = f.pane.Navigate(server.url(QStringLiteral("/slow")));
         QTRY_VERIFY_WITH_TIMEOUT(server.targets.contains("/slow"), 10000);
         const NavigationId quick = f.pane.Navigate(server.url(QStringLiteral("/redirect")));
-        QCOMPARE(f.completions.size(), 1);
-        QCOMPARE(f.completions.first().id, slow);
-        QVERIFY(!f.completions.first().loaded);
+        // Never from inside the call that cut it short.
+        QVERIFY(f.completions.isEmpty());
         QVERIFY(f.waitForCompletions(2));
+        QCOMPARE(f.completions.first().id, slow);
+        QCOMPARE(f.completions.first().reached, server.url(QStringLiteral("/slow")));
+        QVERIFY(!f.completions.first().loaded);
         QCOMPARE(f.completions.at(1).id, quick);
         QCOMPARE(f.completions.at(1).reached, server.url(QStringLiteral("/landed.png")));
         QVERIFY(f.completions.at(1).loaded);

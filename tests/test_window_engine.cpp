@@ -5,7 +5,10 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
 
+#include "bench/Probe.h"
+
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 using namespace lanque;
@@ -14,31 +17,73 @@ using test::LoopbackServer;
 namespace {
 
 const QByteArray OfflinePath = "/actions/wbtx/wangwang/1/offline.gif";
+constexpr qint64 HugeBody = 200 * 1024 * 1024;
 
-QString queryValue(const QByteArray &target, const QByteArray &name) {
+// A query parameter as sent, still percent-encoded.
+QByteArray rawValue(const QByteArray &target, const QByteArray &name) {
     const QByteArray query = target.mid(target.indexOf('?') + 1);
     for (const QByteArray &pair : query.split('&')) {
         if (pair.startsWith(name + '='))
-            return QUrl::fromPercentEncoding(pair.mid(name.size() + 1));
+            return pair.mid(name.size() + 1);
     }
     return {};
 }
 
-// Stands in for the QQ and Wangwang services on one loopback server.
-LoopbackServer::Response services(const QByteArray &target) {
+QString queryValue(const QByteArray &target, const QByteArray &name) {
+    return QUrl::fromPercentEncoding(rawValue(target, name));
+}
+
+// Stands in for the Wangwang status images, on a host of their own.
+LoopbackServer::Response images(const QByteArray &target) {
+    if (target == "/huge.gif") {
+        LoopbackServer::Response huge;
+        huge.contentType = "image/gif";
+        huge.streamed = HugeBody;
+        return huge;
+    }
+    if (target == OfflinePath || target == "/online.gif")
+        return LoopbackServer::image(test::solidPng(77, 18, Qt::gray));
+    return LoopbackServer::page("<p>not here</p>", 404);
+}
+
+// Stands in for the QQ and Wangwang services on one loopback server; the
+// Wangwang service sends the pane on to `imageSite`.
+LoopbackServer::Response services(const QByteArray &target, const QByteArray &imageSite) {
     const QByteArray path = target.split('?').first();
     if (path == "/online.ww") {
         const QString account = queryValue(target, "uid");
+        if (account == u"slow") {
+            LoopbackServer::Response slow = LoopbackServer::redirect(imageSite + OfflinePath);
+            slow.delayMs = 60000;
+            return slow;
+        }
+        if (account == u"silent") {
+            LoopbackServer::Response silent;
+            silent.answered = false;
+            return silent;
+        }
+        if (account == u"login") // a network's own page, served in the service's place
+            return LoopbackServer::page("<form><input name=user></form>");
+        if (account == u"garbage") {
+            LoopbackServer::Response garbage = LoopbackServer::image(QByteArray(5000, '\x5a'));
+            garbage.contentType = "image/gif";
+            return garbage;
+        }
+        if (account == u"cut") {
+            LoopbackServer::Response cut;
+            cut.raw = "HTTP/1.1 200 OK\r\n";
+            return cut;
+        }
+        if (account == u"huge")
+            return LoopbackServer::redirect(imageSite + "/huge.gif");
         if (account == u"error")
             return LoopbackServer::page("<p>down</p>", 500);
         if (account == u"loop")
             return LoopbackServer::redirect("/online.ww?v=2&uid=loop&s=1");
         if (account.startsWith(u"off"))
-            return LoopbackServer::redirect(OfflinePath);
-        return LoopbackServer::redirect("/online.gif");
+            return LoopbackServer::redirect(imageSite + OfflinePath);
+        return LoopbackServer::redirect(imageSite + "/online.gif");
     }
-    if (path == OfflinePath || path == "/online.gif")
-        return LoopbackServer::image(test::solidPng(77, 18, Qt::gray));
     if (path == "/pa")
         return LoopbackServer::image(test::solidPng(77, 22, Qt::green));
     if (path == "/msgrd") {
@@ -51,24 +96,49 @@ LoopbackServer::Response services(const QByteArray &target) {
 
 // The real window on the real engine, its services on a loopback server.
 struct EngineWindow {
-    explicit EngineWindow(const QString &wangwangHost = {}) {
+    struct Options {
+        QString wangwangHost; // the loopback server when empty
+        std::chrono::milliseconds timeLimit = NavigationTimeLimit;
+    };
+    EngineWindow()
+        : EngineWindow(Options{}) {}
+    explicit EngineWindow(const Options &options) {
         settings.QqPresenceHost = server.host();
-        settings.WangwangHost = wangwangHost.isEmpty() ? server.host() : wangwangHost;
+        settings.WangwangHost =
+            options.wangwangHost.isEmpty() ? server.host() : options.wangwangHost;
         settings.TradeMessengerHost = server.host();
-        settings.WangwangImageHost = server.host();
+        settings.WangwangImageHost = imageServer.host();
+        platform.timeLimit = options.timeLimit;
         window = std::make_unique<frmCX>(settings, platform);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        shown = QTest::qWaitForWindowExposed(window.get());
     }
     const WindowModel &c() const { return window->model(); }
     bool statusSettles(const QString &text) {
         return QTest::qWaitFor([&] { return c().lblTStatus->text() == text; }, 20000);
     }
+    void query(const QString &account) {
+        test::WindowFixture::replaceText(c().cmbTaobao, account);
+        c().cmdTchaxun->click();
+    }
+    // Whether or not the Wangwang panel is the one shown.
+    bool badgeIsOnline() const {
+        return c().imgTshow->isVisibleTo(c().fraWangwang) &&
+               !c().imgThide->isVisibleTo(c().fraWangwang);
+    }
+    bool badgeIsOffline() const {
+        return !c().imgTshow->isVisibleTo(c().fraWangwang) &&
+               c().imgThide->isVisibleTo(c().fraWangwang);
+    }
 
-    LoopbackServer server{services};
+    LoopbackServer imageServer{images};
+    LoopbackServer server{[this](const QByteArray &target) {
+        return services(target, imageServer.url(QString()).toLatin1());
+    }};
     EndpointSettings settings = test::testSettings();
     test::EnginePlatform platform;
     std::unique_ptr<frmCX> window;
+    bool shown = false;
 };
 
 } // namespace
@@ -89,12 +159,19 @@ private Q_SLOTS:
                                   << "查询失败..." << false;
         QTest::newRow("redirect loop") << "loop"
                                        << "查询失败..." << false;
+        QTest::newRow("a login page in the service's place") << "login"
+                                                             << "查询失败..." << false;
+        QTest::newRow("garbage served as an image") << "garbage"
+                                                    << "查询失败..." << false;
+        QTest::newRow("reply cut off after its first line") << "cut"
+                                                            << "查询失败..." << false;
     }
     void wangwangPresence() {
         QFETCH(QString, account);
         QFETCH(QString, status);
         QFETCH(bool, onlineBadge);
         EngineWindow w;
+        QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), account);
         w.c().cmdTchaxun->click();
@@ -107,7 +184,9 @@ private Q_SLOTS:
     }
 
     void refusedConnectionFails() {
-        EngineWindow w(QStringLiteral("127.0.0.1:%1").arg(LoopbackServer::closedPort()));
+        EngineWindow w(
+            {.wangwangHost = QStringLiteral("127.0.0.1:%1").arg(LoopbackServer::closedPort())});
+        QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
         w.c().cmdTchaxun->click();
@@ -121,7 +200,8 @@ private Q_SLOTS:
         const QByteArray fileUrl = QUrl::fromLocalFile(local.fileName()).toEncoded();
         LoopbackServer toFile(
             [&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
-        EngineWindow w(toFile.host());
+        EngineWindow w({.wangwangHost = toFile.host(), .timeLimit = NavigationTimeLimit});
+        QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
         w.c().cmdTchaxun->click();
@@ -131,6 +211,7 @@ private Q_SLOTS:
 
     void messagesChangeNothing() {
         EngineWindow w;
+        QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
         QSignalSpy completions(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
@@ -153,10 +234,12 @@ private Q_SLOTS:
         QTest::newRow("ampersand and equals") << "a&s=0&uid=b";
         QTest::newRow("chinese") << "淘宝 卖家";
         QTest::newRow("hash and percent") << "a#b%20c";
+        QTest::newRow("astral") << "😀x";
     }
     void accountReachesTheServiceAsTyped() {
         QFETCH(QString, account);
         EngineWindow w;
+        QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), account);
         w.c().cmdTchaxun->click();
@@ -165,12 +248,14 @@ private Q_SLOTS:
         const QByteArray query = w.server.targets.first();
         QVERIFY(query.startsWith("/online.ww?v=2&uid="));
         QVERIFY(query.endsWith("&s=1"));
-        QCOMPARE(queryValue(query, "uid"), account);
+        QCOMPARE(QStringDecoder("GB18030")(QByteArray::fromPercentEncoding(rawValue(query, "uid"))),
+                 account);
         QCOMPARE(test::WindowFixture::items(w.c().cmbTaobao), QStringList(2, account));
     }
 
     void qqPresenceImageIsShown() {
         EngineWindow w;
+        QVERIFY(w.shown);
         QSignalSpy completions(w.platform.visiblePane, &BrowserPane::NavigateComplete2);
         w.c().cmdQchaxun->click();
         QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 20000);
@@ -184,6 +269,7 @@ private Q_SLOTS:
 
     void qqChatLeadsToTheQqClient() {
         EngineWindow w;
+        QVERIFY(w.shown);
         test::WindowFixture::replaceText(w.c().cmbQQ, QStringLiteral("12345"));
         w.c().cmdQliao->click();
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -192,6 +278,104 @@ private Q_SLOTS:
             20000);
         QCOMPARE(w.server.targets.first(),
                  QByteArray("/msgrd?V=1&Uin=12345&Site=maker.test&Menu=yes"));
+    }
+
+    // An offline answer, then a slow query that the user leaves for something
+    // else: the query's answer never came, whatever was shown before.
+    void aQueryCutShortFails_data() {
+        QTest::addColumn<QString>("cutBy");
+        QTest::newRow("a wangwang message") << "cmdTliao";
+        QTest::newRow("a trade message") << "cmdAlichn";
+        QTest::newRow("an msn address") << "cmdMSN";
+    }
+    void aQueryCutShortFails() {
+        QFETCH(QString, cutBy);
+        // Longer than the wait below: the query ends because it was cut short.
+        EngineWindow w({.wangwangHost = {}, .timeLimit = std::chrono::minutes(2)});
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("offline-seller"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
+        w.query(QStringLiteral("slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/online.ww?v=2&uid=slow&s=1"), 20000);
+        if (cutBy == u"cmdMSN") {
+            w.c().cmdOther->click();
+            QTest::keyClicks(w.c().txtOther, QStringLiteral("bob"));
+        }
+        w.window->findChild<QAbstractButton *>(cutBy)->click();
+        QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
+        QVERIFY(w.badgeIsOffline());
+        if (cutBy == u"cmdMSN")
+            QCOMPARE(w.platform.shell.opened, QStringList{QStringLiteral("msnim:add?contact=bob")});
+    }
+
+    // A new query while one is pending shows 检查ing... and keeps the badge,
+    // also once the pending one has been reported as cut short.
+    void aNewQueryKeepsTheBadgeWhileOneIsPending() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("seller"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
+        w.query(QStringLiteral("slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/online.ww?v=2&uid=slow&s=1"), 20000);
+        w.query(QStringLiteral("silent"));
+        QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("检查ing..."));
+        // The first pending query is reported cut short; it changes nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
+        QVERIFY(!reports.first().at(2).toBool());
+        QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("检查ing..."));
+        QVERIFY(w.badgeIsOnline());
+    }
+
+    // A service that accepts the connection and never answers.
+    void aSilentServiceRunsOutOfTime() {
+        EngineWindow w({.wangwangHost = {}, .timeLimit = std::chrono::milliseconds(1500)});
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("silent"));
+        QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
+        QVERIFY(w.badgeIsOffline());
+        // The next query works as ever.
+        w.query(QStringLiteral("seller"));
+        QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("检查ing..."));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+    }
+
+    void chineseAccountsReachTheServiceInGb18030() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("张三"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        w.c().cmdTliao->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w.server.targets.size(), 2, 20000);
+        QCOMPARE(w.server.targets.at(0), QByteArray("/online.ww?v=2&uid=%D5%C5%C8%FD&s=1"));
+        QCOMPARE(w.server.targets.at(1), QByteArray("/msg.ww?v=2&uid=%D5%C5%C8%FD&s=1"));
+    }
+
+    // An answer whose page never ends is judged on its first bytes, and the
+    // page is dropped: memory stays where it was.
+    void aHugeAnswerIsJudgedAtItsFirstBytes() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("offline-seller")); // the engine is running from here on
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
+        const double before = bench::treePssMiB();
+        w.query(QStringLiteral("huge"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        QVERIFY2(
+            w.server.streamedBytes < HugeBody / 4,
+            qPrintable(
+                QStringLiteral("%1 bytes sent before the answer").arg(w.server.streamedBytes)));
+        // Whatever was still on its way is dropped, not read.
+        const qint64 sent = w.server.streamedBytes;
+        QTest::qWait(1000);
+        QVERIFY(w.server.streamedBytes - sent < HugeBody / 4);
+        const double growth = bench::treePssMiB() - before;
+        QVERIFY2(growth < 64, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
     }
 };
 

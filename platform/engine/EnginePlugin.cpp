@@ -54,6 +54,9 @@ public:
         settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
         settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+        // A failed load shows no page of the engine's own; the program says
+        // what went wrong in the window's words.
+        settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         // Nothing here shows a page icon, so none is fetched.
         settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
         settings->setAttribute(QWebEngineSettings::TouchIconsEnabled, false);
@@ -63,8 +66,9 @@ public:
     }
 
     std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
+                                               std::chrono::milliseconds timeLimit,
                                                EngineLoader::Finished finished) override {
-        return std::make_unique<PageLoader>(m_profile, host, guard, std::move(finished));
+        return std::make_unique<PageLoader>(m_profile, host, guard, timeLimit, std::move(finished));
     }
 
 private:

@@ -10,32 +10,49 @@ namespace lanque::engine {
 
 namespace {
 
-// Every navigation, whoever starts it, is put to the guard.
+// Every navigation, whoever starts it, is put to the guard; the loader hears
+// of each address the page itself goes to.
 class GuardedPage final : public QWebEnginePage {
 public:
-    GuardedPage(QWebEngineProfile &profile, NavigationGuard &guard, QObject *parent)
+    using Accepted = std::function<void(const QUrl &)>;
+
+    GuardedPage(QWebEngineProfile &profile, NavigationGuard &guard, Accepted accepted,
+                QObject *parent)
         : QWebEnginePage(&profile, parent)
-        , m_guard(guard) {}
+        , m_guard(guard)
+        , m_accepted(std::move(accepted)) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
-        return m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()));
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
+        const bool accepted = m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()));
+        if (accepted && isMainFrame)
+            m_accepted(url);
+        return accepted;
     }
 
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
 private:
     NavigationGuard &m_guard;
+    Accepted m_accepted;
 };
+
+QString text(const QUrl &url) {
+    return QString::fromUtf8(url.toEncoded());
+}
 
 } // namespace
 
 PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
-                       Finished finished)
+                       std::chrono::milliseconds timeLimit, Finished finished)
     : m_finished(std::move(finished)) {
+    const auto accepted = [this](const QUrl &url) {
+        if (m_underWay)
+            m_underWay->addresses.append(url);
+    };
     if (host) {
         m_view = new QWebEngineView(host);
-        m_page = new GuardedPage(profile, guard, m_view);
+        m_page = new GuardedPage(profile, guard, accepted, m_view);
         m_view->setPage(m_page);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
         m_view->setAccessibleName(host->accessibleName());
@@ -45,41 +62,86 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
         layout->addWidget(m_view);
         m_view->show();
     } else {
-        m_page = new GuardedPage(profile, guard, this);
+        m_page = new GuardedPage(profile, guard, accepted, this);
     }
+    m_timeLimit.setSingleShot(true);
+    m_timeLimit.setInterval(timeLimit);
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] {
+        if (!m_underWay)
+            return;
+        finish(m_underWay->address, false);
+        m_page->triggerAction(QWebEnginePage::Stop);
+    });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
 }
 
 PageLoader::~PageLoader() {
+    if (m_page)
+        m_page->disconnect(this);
     // The page must go before the profile does: take what was made here along.
     delete m_view.data();
     delete m_page.data();
 }
 
-void PageLoader::load(NavigationId id, const QString &address) {
-    if (m_inFlight != 0) {
-        // The engine folds a new load into one under way and never reports the
-        // old one on its own, so it is reported here as cut short.
-        const NavigationId cut = std::exchange(m_inFlight, 0);
-        m_finished(cut, QString::fromUtf8(m_page->url().toEncoded()), false);
-    }
-    m_latest = id;
-    m_inFlight = id;
+void PageLoader::load(NavigationId id, const QString &address, LoadUntil until) {
+    // The engine folds a new load into one under way and never reports the
+    // old one on its own, so it is reported here as cut short.
+    cutShort();
+    begin({id, address, until, {QUrl(address)}});
     m_page->load(QUrl(address));
 }
 
+void PageLoader::stop() {
+    if (!m_underWay)
+        return;
+    cutShort();
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void PageLoader::cutShort() {
+    if (m_underWay)
+        finish(m_underWay->address, false);
+}
+
+void PageLoader::begin(Navigation navigation) {
+    m_underWay = std::move(navigation);
+    m_timeLimit.start();
+}
+
+void PageLoader::finish(QString reached, bool loaded) {
+    // `reached` is a copy: it may have been the address of the navigation ending here.
+    const NavigationId id = std::exchange(m_underWay, std::nullopt)->id;
+    m_timeLimit.stop();
+    m_finished(id, reached, loaded);
+}
+
+bool PageLoader::belongsToNavigation(const QUrl &url) const {
+    // Events of a navigation already reported (stopped, or dropped for a blank
+    // page) can arrive after the next one began; they name none of its addresses.
+    return m_underWay && m_underWay->addresses.contains(url);
+}
+
+void PageLoader::onUrlChanged(const QUrl &url) {
+    // The engine moves the page to a new address when the answer to the
+    // navigation begins to arrive; failed loads show no page, so never get here.
+    if (!belongsToNavigation(url) || m_underWay->until != LoadUntil::Committed)
+        return;
+    finish(text(url), true);
+    dropPage();
+}
+
+void PageLoader::dropPage() {
+    m_page->triggerAction(QWebEnginePage::Stop);
+    m_page->load(QUrl(QStringLiteral("about:blank")));
+}
+
 void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        // A load the page began itself (a link, a script) carries on the latest navigation.
-        if (m_inFlight == 0)
-            m_inFlight = m_latest;
-        return;
-    }
-    if (m_inFlight == 0)
-        return;
-    const NavigationId id = std::exchange(m_inFlight, 0);
-    m_finished(id, QString::fromUtf8(info.url().toEncoded()),
-               info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    // Loads a page begins itself (a link, a script) are not the program's
+    // navigations, and nothing is reported for them.
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
+        belongsToNavigation(info.url()))
+        finish(text(info.url()), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
 }
 
 } // namespace lanque::engine

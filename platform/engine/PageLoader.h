@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <optional>
 
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
@@ -19,19 +22,33 @@ class PageLoader final : public QObject, public EngineLoader {
     Q_OBJECT
 public:
     PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
-               Finished finished);
+               std::chrono::milliseconds timeLimit, Finished finished);
     ~PageLoader() override;
 
-    void load(NavigationId id, const QString &address) override;
+    void load(NavigationId id, const QString &address, LoadUntil until) override;
+    void stop() override;
 
 private:
+    struct Navigation {
+        NavigationId id;
+        QString address; // as it was sent
+        LoadUntil until;
+        QList<QUrl> addresses; // where it went: the address sent, then each redirect
+    };
+
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onUrlChanged(const QUrl &url);
+    void begin(Navigation navigation);
+    void finish(QString reached, bool loaded);
+    void cutShort();
+    void dropPage();
+    bool belongsToNavigation(const QUrl &url) const;
 
     Finished m_finished;
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
-    NavigationId m_latest = 0;
-    NavigationId m_inFlight = 0;
+    QTimer m_timeLimit;
+    std::optional<Navigation> m_underWay;
 };
 
 } // namespace lanque::engine

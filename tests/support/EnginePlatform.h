@@ -10,12 +10,12 @@ namespace lanque::test {
 class EnginePlatform final : public Platform {
 public:
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
-        auto pane = std::make_unique<EnginePane>(engine, shell, host);
+        auto pane = std::make_unique<EnginePane>(engine, shell, host, timeLimit);
         visiblePane = pane.get();
         return pane;
     }
     std::unique_ptr<BrowserPane> createHiddenPane() override {
-        auto pane = std::make_unique<EnginePane>(engine, shell, nullptr);
+        auto pane = std::make_unique<EnginePane>(engine, shell, nullptr, timeLimit);
         hiddenPane = pane.get();
         return pane;
     }
@@ -27,6 +27,7 @@ public:
     FakeInfoBox infoBoxes;
     LocaleNumericTest numbers{QLocale::c()};
     EngineHost engine{EngineHost::installedModulePath()};
+    std::chrono::milliseconds timeLimit = NavigationTimeLimit;
     EnginePane *visiblePane = nullptr;
     EnginePane *hiddenPane = nullptr;
 };

@@ -18,11 +18,16 @@ public:
         navigations.append(address);
         return ++lastId;
     }
+    NavigationId Locate(const QString &address) override {
+        located.append(address);
+        return Navigate(address);
+    }
     void complete(NavigationId id, const QString &reached, bool loaded = true) {
         Q_EMIT NavigateComplete2(id, reached, loaded);
     }
 
-    QStringList navigations;
+    QStringList navigations; // every address, located ones included
+    QStringList located;
     NavigationId lastId = 0;
 };
 

@@ -67,21 +67,57 @@ void LoopbackServer::onConnection() {
             const QByteArray target = line.size() > 1 ? line.at(1) : QByteArray();
             targets.append(target);
             const Response response = m_handler(target);
-            QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
-            reply += "Content-Type: " + response.contentType + "\r\n";
-            reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-            if (!response.location.isEmpty())
-                reply += "Location: " + response.location + "\r\n";
-            reply += "Cache-Control: no-store\r\nConnection: close\r\n\r\n" + response.body;
             QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(response.delayMs, this, [guarded, reply] {
-                if (!guarded)
-                    return;
-                guarded->write(reply);
-                guarded->disconnectFromHost();
+            QTimer::singleShot(response.delayMs, this, [this, guarded, response] {
+                if (guarded)
+                    answer(guarded, response);
             });
         });
     }
+}
+
+void LoopbackServer::answer(QTcpSocket *socket, const Response &response) {
+    if (!response.answered)
+        return;
+    if (!response.raw.isEmpty()) {
+        socket->write(response.raw);
+        socket->disconnectFromHost();
+        return;
+    }
+    const qint64 length = response.streamed ? response.streamed : response.body.size();
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
+    reply += "Content-Type: " + response.contentType + "\r\n";
+    reply += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (!response.location.isEmpty())
+        reply += "Location: " + response.location + "\r\n";
+    reply += "Cache-Control: no-store\r\nConnection: close\r\n\r\n" + response.body;
+    socket->write(reply);
+    if (response.streamed)
+        stream(socket, response.streamed);
+    else
+        socket->disconnectFromHost();
+}
+
+void LoopbackServer::stream(QTcpSocket *socket, qint64 remaining) {
+    // The next piece goes out when the peer has taken the last one, so the
+    // body is sent only as fast as it is read.
+    constexpr qint64 Piece = 64 * 1024;
+    const QByteArray filler(Piece, 'x');
+    auto left = std::make_shared<qint64>(remaining);
+    const auto more = [this, socket, left, filler] {
+        if (socket->bytesToWrite() > 0)
+            return;
+        if (*left <= 0) {
+            socket->disconnectFromHost();
+            return;
+        }
+        const qint64 size = std::min(*left, qint64(filler.size()));
+        socket->write(filler.constData(), size);
+        *left -= size;
+        streamedBytes += size;
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, more);
+    more();
 }
 
 QByteArray solidPng(int width, int height, Qt::GlobalColor colour) {

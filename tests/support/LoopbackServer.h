@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <functional>
 
+class QTcpSocket;
+
 namespace lanque::test {
 
 // A small HTTP/1.1 server on 127.0.0.1 and a free port, standing in for a
@@ -19,6 +21,9 @@ public:
         QByteArray body;
         QByteArray location; // sent as Location when not empty
         int delayMs = 0;
+        bool answered = true; // false: the connection is held open and nothing is sent
+        QByteArray raw;       // when not empty, sent as it is instead of a reply, then closed
+        qint64 streamed = 0;  // when not 0, a body of this many filler bytes, sent as read
     };
     using Handler = std::function<Response(const QByteArray &target)>;
 
@@ -31,6 +36,8 @@ public:
 
     // The request targets (path and query, as sent) in the order they arrived.
     QList<QByteArray> targets;
+    // Bytes of streamed bodies written so far.
+    qint64 streamedBytes = 0;
 
     static Response page(const QByteArray &html, int status = 200);
     static Response redirect(const QByteArray &location);
@@ -41,6 +48,8 @@ public:
 
 private:
     void onConnection();
+    void answer(QTcpSocket *socket, const Response &response);
+    void stream(QTcpSocket *socket, qint64 remaining);
 
     Handler m_handler;
     QTcpServer m_server;
