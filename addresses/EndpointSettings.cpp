@@ -18,6 +18,7 @@ EndpointSettings EndpointSettings::builtIn() {
         .DefaultQqNumber = QString::fromUtf8(built_in::DefaultQqNumber),
         .DefaultGroupNumber = QString::fromUtf8(built_in::DefaultGroupNumber),
         .WangwangCharset = QString::fromUtf8(built_in::WangwangCharset),
+        .ServiceSites = QString::fromUtf8(built_in::ServiceSites).split(u' ', Qt::SkipEmptyParts),
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace lanque {
 
@@ -19,6 +20,8 @@ struct EndpointSettings {
     QString DefaultGroupNumber;
     // The character set the Wangwang and trade-messenger services read an account in.
     QString WangwangCharset;
+    // The domains whose hosts the browser panes may reach; nothing else.
+    QStringList ServiceSites;
 
     // The values this build was configured with.
     static EndpointSettings builtIn();

@@ -10,8 +10,9 @@ int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanque"));
 
-    lanque::RealPlatform platform(QLocale::system());
-    lanque::frmCX window(lanque::EndpointSettings::builtIn(), platform);
+    const lanque::EndpointSettings settings = lanque::EndpointSettings::builtIn();
+    lanque::RealPlatform platform(QLocale::system(), settings.ServiceSites);
+    lanque::frmCX window(settings, platform);
     window.show();
     return QApplication::exec();
 }

@@ -61,7 +61,7 @@ int main(int argc, char *argv[]) {
     settings.WangwangHost = host;
     settings.WangwangImageHost = host;
 
-    RealPlatform real(QLocale::system());
+    RealPlatform real(QLocale::system(), {QStringLiteral("127.0.0.1")});
     WatchedPlatform platform(real);
     frmCX window(settings, platform);
     const WindowModel &c = window.model();

@@ -20,6 +20,8 @@ set(LANQUE_DEFAULT_QQ_NUMBER "123456789" CACHE STRING "QQ number shown at start 
 set(LANQUE_DEFAULT_GROUP_NUMBER "12345678" CACHE STRING
     "QQ group number put back after a refused group number (8 digits)")
 
+set(LANQUE_SERVICE_SITES "" CACHE STRING
+    "Domains the browser panes may reach, separated by ';' or blanks; empty: the registrable domains of the service hosts")
 set(LANQUE_WANGWANG_CHARSET "GB18030" CACHE STRING
     "Character set of the account in the Wangwang and trade-messenger addresses (GB18030 or UTF-8)")
 
@@ -68,3 +70,46 @@ lanque_check_number(LANQUE_DEFAULT_GROUP_NUMBER 8)
 if(NOT LANQUE_WANGWANG_CHARSET MATCHES "^(GB18030|UTF-8)$")
     message(FATAL_ERROR "LANQUE_WANGWANG_CHARSET='${LANQUE_WANGWANG_CHARSET}' must be GB18030 or UTF-8")
 endif()
+
+# The sites the panes may reach: given, or each pane host's registrable domain
+# by the public suffix list (an IP address, or a name the list does not know,
+# stands for itself).
+function(lanque_registrable_domain host out)
+    string(REGEX REPLACE ":[0-9]+$" "" name "${host}")
+    if(name MATCHES "^[0-9.]+$")
+        set(${out} "${name}" PARENT_SCOPE)
+        return()
+    endif()
+    find_program(LANQUE_PSL psl)
+    if(NOT LANQUE_PSL)
+        message(FATAL_ERROR "Deriving LANQUE_SERVICE_SITES needs the psl tool (Debian package psl); "
+                            "install it or give LANQUE_SERVICE_SITES")
+    endif()
+    execute_process(COMMAND ${LANQUE_PSL} --batch --print-reg-domain "${name}"
+                    OUTPUT_VARIABLE domain OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+    if(failed OR domain STREQUAL "" OR domain STREQUAL "(null)")
+        set(domain "${name}")
+    endif()
+    set(${out} "${domain}" PARENT_SCOPE)
+endfunction()
+
+string(REGEX REPLACE "[ \t]+" ";" LANQUE_SERVICE_SITE_LIST "${LANQUE_SERVICE_SITES}")
+list(REMOVE_ITEM LANQUE_SERVICE_SITE_LIST "")
+# A site given by hand is a domain name with at least one dot (so never a whole
+# top-level domain) or an IPv4 address.
+foreach(site IN LISTS LANQUE_SERVICE_SITE_LIST)
+    if(NOT site MATCHES "^[a-z0-9]([a-z0-9.-]*[a-z0-9])?$" OR NOT site MATCHES "[.]")
+        message(FATAL_ERROR "LANQUE_SERVICE_SITES: '${site}' is not a site: use lower-case domain "
+                            "names such as qq.com, or IPv4 addresses, without scheme, port or path")
+    endif()
+endforeach()
+if(NOT LANQUE_SERVICE_SITE_LIST)
+    foreach(host LANQUE_QQ_PRESENCE_HOST LANQUE_WANGWANG_HOST LANQUE_TRADE_MESSENGER_HOST
+            LANQUE_WANGWANG_IMAGE_HOST)
+        lanque_registrable_domain("${${host}}" site)
+        list(APPEND LANQUE_SERVICE_SITE_LIST "${site}")
+    endforeach()
+endif()
+list(REMOVE_DUPLICATES LANQUE_SERVICE_SITE_LIST)
+string(JOIN " " LANQUE_SERVICE_SITES_BUILT_IN ${LANQUE_SERVICE_SITE_LIST})
+message(STATUS "Sites the browser panes may reach: ${LANQUE_SERVICE_SITES_BUILT_IN}")

@@ -10,8 +10,9 @@
 
 namespace lanque {
 
-EngineHost::EngineHost(QString modulePath)
-    : m_modulePath(std::move(modulePath)) {}
+EngineHost::EngineHost(QString modulePath, EngineOptions options)
+    : m_modulePath(std::move(modulePath))
+    , m_options(std::move(options)) {}
 
 EngineHost::~EngineHost() = default;
 
@@ -31,7 +32,7 @@ EngineSession *EngineHost::session() {
                      qPrintable(m_loader->errorString()));
         return nullptr;
     }
-    m_session = module->start();
+    m_session = module->start(m_options);
     return m_session.get();
 }
 

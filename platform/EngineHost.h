@@ -13,7 +13,7 @@ namespace lanque {
 // it, then keeps both for the life of the program.
 class EngineHost {
 public:
-    explicit EngineHost(QString modulePath);
+    EngineHost(QString modulePath, EngineOptions options);
     ~EngineHost();
     EngineHost(const EngineHost &) = delete;
     EngineHost &operator=(const EngineHost &) = delete;
@@ -27,6 +27,7 @@ public:
 
 private:
     QString m_modulePath;
+    EngineOptions m_options;
     std::unique_ptr<QPluginLoader> m_loader;
     // Declared after the loader so the pages and profile go first; the module
     // itself stays mapped until the program exits.

@@ -6,6 +6,7 @@
 
 #include "platform/BrowserPane.h"
 
+#include <QStringList>
 #include <QtPlugin>
 #include <chrono>
 #include <functional>
@@ -54,10 +55,17 @@ public:
                                                        EngineLoader::Finished finished) = 0;
 };
 
+// What the running engine is allowed to reach.
+struct EngineOptions {
+    // Every request of a page, of whatever kind, goes to a host on these sites
+    // or is blocked before it leaves the machine.
+    QStringList sites;
+};
+
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
-    virtual std::unique_ptr<EngineSession> start() = 0;
+    virtual std::unique_ptr<EngineSession> start(const EngineOptions &options) = 0;
 };
 
 } // namespace lanque

@@ -35,6 +35,7 @@ NavigationId EnginePane::start(const QString &address, LoadUntil until) {
         // was loading.
         if (m_loader)
             m_loader->stop();
+        m_handOff.reset();
         m_desktop.open(address);
         reportLater(id, address, false);
         return id;
@@ -54,9 +55,12 @@ NavigationId EnginePane::start(const QString &address, LoadUntil until) {
         m_loader =
             session->createLoader(m_host, *this, m_timeLimit,
                                   [this](NavigationId done, const QString &reached, bool loaded) {
+                                      if (m_handOff && m_handOff->navigation == done)
+                                          m_handOff.reset();
                                       reportLater(done, reached, loaded);
                                   });
     }
+    m_handOff = HandOff{id, QDeadlineTimer(HandOffWindow)};
     m_loader->load(id, address, until);
     return id;
 }
@@ -67,7 +71,12 @@ bool EnginePane::acceptInPane(const QString &address) {
     case SchemeRoute::InPane:
         return true;
     case SchemeRoute::Desktop:
-        m_desktop.open(address);
+        // Only as part of what the user's click started, and once; whatever
+        // a page asks later, by timer or script, is refused.
+        if (m_handOff && !m_handOff->deadline.hasExpired()) {
+            m_handOff.reset();
+            m_desktop.open(address);
+        }
         return false;
     case SchemeRoute::Refused:
         return false;

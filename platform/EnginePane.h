@@ -3,14 +3,20 @@
 #include "platform/BrowserPane.h"
 #include "platform/EngineModule.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace lanque {
 
 class EngineHost;
 class ShellOpen;
+
+// How long after the program's own navigation a page may still lead to a
+// desktop application: the service's redirect, or its page's redirect while it loads.
+inline constexpr std::chrono::milliseconds HandOffWindow = std::chrono::seconds(5);
 
 // A browser pane whose engine page is made on the first navigation that needs
 // one. Until then a pane is blank: the host's own white surface. Messenger
@@ -37,6 +43,13 @@ private:
     const std::chrono::milliseconds m_timeLimit;
     std::unique_ptr<EngineLoader> m_loader;
     NavigationId m_lastId = 0;
+    // A page may lead to one desktop application: while the navigation that
+    // a click started is under way, and shortly after the click.
+    struct HandOff {
+        NavigationId navigation;
+        QDeadlineTimer deadline;
+    };
+    std::optional<HandOff> m_handOff;
 };
 
 } // namespace lanque

@@ -45,8 +45,8 @@ bool LocaleNumericTest::isNumeric(const QString &text) const {
     return false;
 }
 
-RealPlatform::RealPlatform(QLocale systemLocale, QString engineModule)
-    : m_engine(std::move(engineModule))
+RealPlatform::RealPlatform(QLocale systemLocale, QStringList serviceSites, QString engineModule)
+    : m_engine(std::move(engineModule), EngineOptions{.sites = std::move(serviceSites)})
     , m_numericTest(std::move(systemLocale)) {}
 
 std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {

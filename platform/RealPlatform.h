@@ -33,9 +33,10 @@ private:
 
 class RealPlatform final : public Platform {
 public:
-    // The engine module is looked for where this build installs it.
-    explicit RealPlatform(QLocale systemLocale,
-                          QString engineModule = EngineHost::installedModulePath());
+    // The panes reach hosts on `serviceSites` only. The engine module is
+    // looked for where this build installs it.
+    RealPlatform(QLocale systemLocale, QStringList serviceSites,
+                 QString engineModule = EngineHost::installedModulePath());
 
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override;
     std::unique_ptr<BrowserPane> createHiddenPane() override;

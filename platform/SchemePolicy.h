@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace lanque {
 
@@ -19,6 +20,17 @@ SchemeRoute routeForScheme(const QString &scheme);
 
 inline SchemeRoute routeForAddress(const QString &address) {
     return routeForScheme(schemeOf(address));
+}
+
+// Whether `host` (lower case, as the engine gives it) is one of `sites` or a
+// name under one of them: "wpa.qq.com" is on "qq.com", "evilqq.com" is not.
+inline bool hostIsOnSites(QStringView host, const QStringList &sites) {
+    for (const QString &site : sites) {
+        if (host == site || (host.size() > site.size() && host.endsWith(site) &&
+                             host.at(host.size() - site.size() - 1) == u'.'))
+            return true;
+    }
+    return false;
 }
 
 } // namespace lanque

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin libgl-dev
+    psl              # the public suffix list, for the sites the panes may reach
     fonts-noto-cjk   # Chinese serif and sans faces, for "宋体" and "黑体"
     xdg-utils        # the desktop's open action
     xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display

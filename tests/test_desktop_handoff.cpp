@@ -103,7 +103,7 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
             QSKIP("xdg-open is not installed");
         desktop = std::make_unique<RecordingDesktop>();
-        platform = std::make_unique<RealPlatform>(QLocale::c());
+        platform = std::make_unique<RealPlatform>(QLocale::c(), settings.ServiceSites);
         window = std::make_unique<frmCX>(settings, *platform);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

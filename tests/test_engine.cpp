@@ -2,6 +2,7 @@
 #include "platform/EnginePane.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PaneFixture.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/TestMain.h"
 
@@ -9,41 +10,9 @@
 
 using namespace lanque;
 using test::LoopbackServer;
+using test::PaneFixture;
 
 namespace {
-
-struct Completion {
-    NavigationId id;
-    QString reached;
-    bool loaded;
-};
-
-// One pane on the real engine, its completions and what it handed to the desktop.
-struct PaneFixture {
-    explicit PaneFixture(bool visible = false)
-        : host(visible ? std::make_unique<QWidget>() : nullptr)
-        , pane(engine, desktop, host.get()) {
-        if (host) {
-            host->resize(121, 59);
-            host->show();
-        }
-        QObject::connect(&pane, &BrowserPane::NavigateComplete2, &pane,
-                         [this](NavigationId id, const QString &reached, bool loaded) {
-                             completions.append({id, reached, loaded});
-                         });
-    }
-    bool waitForCompletions(int count) {
-        return QTest::qWaitFor([&] { return completions.size() >= count; }, 20000);
-    }
-    // What the user sees in the pane: where the pixels of one colour lie.
-    QRect areaOf(QColor colour) { return test::areaOf(host.get(), colour); }
-
-    EngineHost engine{EngineHost::installedModulePath()};
-    test::FakeShellOpen desktop;
-    std::unique_ptr<QWidget> host;
-    EnginePane pane;
-    QList<Completion> completions;
-};
 
 LoopbackServer::Response serve(const QByteArray &target) {
     const QByteArray path = target.split('?').first();

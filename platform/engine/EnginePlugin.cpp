@@ -1,14 +1,18 @@
 // The browser engine module: Qt WebEngine behind the program's EngineModule.
 
 #include "platform/EngineModule.h"
+#include "platform/SchemePolicy.h"
 #include "platform/engine/PageLoader.h"
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QQuickWindow>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 
 // Exported by Qt GUI and normally set up before the application object exists.
 // The engine reads it while starting; loaded later, it is given a context that
@@ -29,29 +33,71 @@ void prepareEngineStart() {
         qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     // Software compositing, and both panes in one renderer process where the
-    // engine's site isolation allows it (about 5 MiB less).
+    // engine's site isolation allows it (about 5 MiB less). Script runs
+    // without the JIT (which also turns WebAssembly off): the engine is old
+    // and its pages come over plain http, so it gets as little as possible
+    // to work with.
     for (const QByteArray &flag :
-         {QByteArrayLiteral("--disable-gpu"), QByteArrayLiteral("--renderer-process-limit=1")}) {
+         {QByteArrayLiteral("--disable-gpu"), QByteArrayLiteral("--renderer-process-limit=1"),
+          QByteArrayLiteral("--js-flags=--jitless")}) {
         if (!flags.contains(flag))
             flags += ' ' + flag;
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
+// Every request of every page, whatever it is for, stays on the service sites.
+class SiteFilter final : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit SiteFilter(QStringList sites)
+        : m_sites(std::move(sites)) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override {
+        // Other schemes never leave the machine; where a page may go with them
+        // is the navigation guard's matter.
+        static const QStringList network{QStringLiteral("http"), QStringLiteral("https"),
+                                         QStringLiteral("ws"), QStringLiteral("wss"),
+                                         QStringLiteral("ftp")};
+        const QUrl url = info.requestUrl();
+        if (network.contains(url.scheme()) && !hostIsOnSites(url.host(), m_sites))
+            info.block(true);
+    }
+
+private:
+    const QStringList m_sites;
+};
+
 class Session final : public EngineSession {
 public:
-    Session() {
+    explicit Session(const EngineOptions &options)
+        : m_filter(options.sites) {
         // Without a storage name the profile is off the record: cookies, cache,
         // history and web storage live in memory and die with the window.
         m_profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         m_profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         m_profile.setSpellCheckEnabled(false);
+        m_profile.setUrlRequestInterceptor(&m_filter);
+        // Nothing is ever saved: every download is refused before it starts.
+        QObject::connect(&m_profile, &QWebEngineProfile::downloadRequested, &m_profile,
+                         [](QWebEngineDownloadRequest *download) { download->cancel(); });
 
         QWebEngineSettings *settings = m_profile.settings();
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+        settings->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
         settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+        settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+        settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+        settings->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, false);
+        settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+        settings->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
+        settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+        settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
         settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
         settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
         // A failed load shows no page of the engine's own; the program says
@@ -72,6 +118,7 @@ public:
     }
 
 private:
+    SiteFilter m_filter; // declared first: the profile refers to it until it goes
     QWebEngineProfile m_profile;
 };
 
@@ -80,9 +127,9 @@ class EnginePlugin final : public QObject, public EngineModule {
     Q_PLUGIN_METADATA(IID "lanque.EngineModule/1")
     Q_INTERFACES(lanque::EngineModule)
 public:
-    std::unique_ptr<EngineSession> start() override {
+    std::unique_ptr<EngineSession> start(const EngineOptions &options) override {
         prepareEngineStart();
-        return std::make_unique<Session>();
+        return std::make_unique<Session>(options);
     }
 };
 

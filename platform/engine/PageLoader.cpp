@@ -1,8 +1,13 @@
 #include "platform/engine/PageLoader.h"
 
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineView>
 #include <utility>
 
@@ -30,12 +35,43 @@ protected:
         return accepted;
     }
 
+    // No page opens a window, a dialog or a file chooser.
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+    void javaScriptAlert(const QUrl &, const QString &) override {}
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override {
+        return false;
+    }
+    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override {
+        return {};
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                  const QString &) override {}
 
 private:
     NavigationGuard &m_guard;
     Accepted m_accepted;
 };
+
+// A page gets nothing beyond showing itself: no permission, no full screen,
+// no protocol handler, no file system, no certificate exception.
+void refuseEverythingAsked(QWebEnginePage *page) {
+    QObject::connect(page, &QWebEnginePage::featurePermissionRequested, page,
+                     [page](const QUrl &origin, QWebEnginePage::Feature feature) {
+                         page->setFeaturePermission(origin, feature,
+                                                    QWebEnginePage::PermissionDeniedByUser);
+                     });
+    QObject::connect(page, &QWebEnginePage::fullScreenRequested, page,
+                     [](QWebEngineFullScreenRequest request) { request.reject(); });
+    QObject::connect(page, &QWebEnginePage::registerProtocolHandlerRequested, page,
+                     [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    QObject::connect(page, &QWebEnginePage::fileSystemAccessRequested, page,
+                     [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    QObject::connect(page, &QWebEnginePage::quotaRequested, page,
+                     [](QWebEngineQuotaRequest request) { request.reject(); });
+    QObject::connect(page, &QWebEnginePage::certificateError, page,
+                     [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+}
 
 QString text(const QUrl &url) {
     return QString::fromUtf8(url.toEncoded());
@@ -72,6 +108,7 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
         finish(m_underWay->address, false);
         m_page->triggerAction(QWebEnginePage::Stop);
     });
+    refuseEverythingAsked(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
 }

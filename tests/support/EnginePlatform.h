@@ -26,7 +26,7 @@ public:
     FakeShellOpen shell;
     FakeInfoBox infoBoxes;
     LocaleNumericTest numbers{QLocale::c()};
-    EngineHost engine{EngineHost::installedModulePath()};
+    EngineHost engine{EngineHost::installedModulePath(), test::loopbackSites()};
     std::chrono::milliseconds timeLimit = NavigationTimeLimit;
     EnginePane *visiblePane = nullptr;
     EnginePane *hiddenPane = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addresses/EndpointSettings.h"
+#include "platform/EngineModule.h"
 #include "platform/Platform.h"
 #include "platform/RealPlatform.h"
 
@@ -73,6 +74,12 @@ public:
     LocaleNumericTest numbers{QLocale::c()};
 };
 
+// The sites of the engine tests: their servers listen on 127.0.0.1; other
+// loopback addresses (127.0.0.2) stand for the rest of the world.
+inline EngineOptions loopbackSites() {
+    return EngineOptions{.sites = {QStringLiteral("127.0.0.1")}};
+}
+
 // Settings of a build for tests: hosts that can be told apart in an address.
 inline EndpointSettings testSettings() {
     return EndpointSettings{
@@ -88,6 +95,8 @@ inline EndpointSettings testSettings() {
         .DefaultQqNumber = QStringLiteral("100000001"),
         .DefaultGroupNumber = QStringLiteral("20000002"),
         .WangwangCharset = QStringLiteral("GB18030"),
+        .ServiceSites = {QStringLiteral("qq-presence.test"), QStringLiteral("wangwang.test"),
+                         QStringLiteral("trade.test"), QStringLiteral("images.test")},
     };
 }
 

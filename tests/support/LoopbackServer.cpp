@@ -10,15 +10,15 @@
 
 namespace lanque::test {
 
-LoopbackServer::LoopbackServer(Handler handler, QObject *parent)
+LoopbackServer::LoopbackServer(Handler handler, const QString &address, QObject *parent)
     : QObject(parent)
     , m_handler(std::move(handler)) {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackServer::onConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    m_server.listen(QHostAddress(address), 0);
 }
 
 QString LoopbackServer::host() const {
-    return QStringLiteral("127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1:%2").arg(m_server.serverAddress().toString()).arg(port());
 }
 
 QString LoopbackServer::url(const QString &pathAndQuery) const {
@@ -90,6 +90,7 @@ void LoopbackServer::answer(QTcpSocket *socket, const Response &response) {
     reply += "Content-Length: " + QByteArray::number(length) + "\r\n";
     if (!response.location.isEmpty())
         reply += "Location: " + response.location + "\r\n";
+    reply += response.headers;
     reply += "Cache-Control: no-store\r\nConnection: close\r\n\r\n" + response.body;
     socket->write(reply);
     if (response.streamed)

@@ -20,6 +20,7 @@ public:
         QByteArray contentType = "text/html";
         QByteArray body;
         QByteArray location; // sent as Location when not empty
+        QByteArray headers;  // further header lines, each ending in \r\n
         int delayMs = 0;
         bool answered = true; // false: the connection is held open and nothing is sent
         QByteArray raw;       // when not empty, sent as it is instead of a reply, then closed
@@ -27,10 +28,12 @@ public:
     };
     using Handler = std::function<Response(const QByteArray &target)>;
 
-    explicit LoopbackServer(Handler handler, QObject *parent = nullptr);
+    // Listens on `address`, a loopback address: 127.0.0.1 unless told otherwise.
+    explicit LoopbackServer(Handler handler, const QString &address = QStringLiteral("127.0.0.1"),
+                            QObject *parent = nullptr);
 
     quint16 port() const { return m_server.serverPort(); }
-    // "127.0.0.1:PORT", as a host setting.
+    // "ADDRESS:PORT", as a host setting.
     QString host() const;
     QString url(const QString &pathAndQuery) const;
 

@@ -16,8 +16,9 @@ int main(int argc, char *argv[]) {
     const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(outputDir);
 
-    lanque::RealPlatform platform(QLocale::system());
-    lanque::frmCX window(lanque::EndpointSettings::builtIn(), platform);
+    const lanque::EndpointSettings settings = lanque::EndpointSettings::builtIn();
+    lanque::RealPlatform platform(QLocale::system(), settings.ServiceSites);
+    lanque::frmCX window(settings, platform);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/EngineHost.h"
+#include "platform/EnginePane.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/Pixels.h"
+
+#include <QTest>
+#include <memory>
+
+namespace lanque::test {
+
+struct Completion {
+    NavigationId id;
+    QString reached;
+    bool loaded;
+};
+
+// One pane on the real engine, its completions and what it handed to the desktop.
+struct PaneFixture {
+    explicit PaneFixture(bool visible = false)
+        : host(visible ? std::make_unique<QWidget>() : nullptr)
+        , pane(engine, desktop, host.get()) {
+        if (host) {
+            host->resize(121, 59);
+            host->show();
+        }
+        QObject::connect(&pane, &BrowserPane::NavigateComplete2, &pane,
+                         [this](NavigationId id, const QString &reached, bool loaded) {
+                             completions.append({id, reached, loaded});
+                         });
+    }
+    bool waitForCompletions(int count) {
+        return QTest::qWaitFor([&] { return completions.size() >= count; }, 20000);
+    }
+    // What the user sees in the pane: where the pixels of one colour lie.
+    QRect areaOf(QColor colour) { return test::areaOf(host.get(), colour); }
+
+    EngineHost engine{EngineHost::installedModulePath(), loopbackSites()};
+    test::FakeShellOpen desktop;
+    std::unique_ptr<QWidget> host;
+    EnginePane pane;
+    QList<Completion> completions;
+};
+
+} // namespace lanque::test

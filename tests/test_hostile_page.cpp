@@ -1,0 +1,191 @@
+// A page that answers in a service's place and tries everything a page can
+// try, loaded in both real panes: none of it may happen.
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PaneFixture.h"
+#include "tests/support/TestMain.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+using namespace lanque;
+using test::LoopbackServer;
+using test::PaneFixture;
+
+namespace {
+
+// The HOME of this test: nothing may be written under it.
+QTemporaryDir *home = nullptr;
+
+// Everything a page tries, each attempt followed by a request to its own site
+// that says how it went; "/done" comes last.
+QByteArray hostilePage(const QByteArray &outside) {
+    const QByteArray elsewhere = "http://" + outside;
+    return "<!doctype html><html><body>\n"
+           "<img src='" + elsewhere + "/image.png'>\n"
+           "<script>\n"
+           "const report = (what) => fetch('/report/' + what).catch(() => {});\n"
+           "fetch('" + elsewhere + "/fetch').then(() => report('fetch-answered'),\n"
+           "                                 () => report('fetch-refused'));\n"
+           "const opened = window.open('/popup');\n"
+           "report(opened ? 'window-opened' : 'window-refused');\n"
+           "alert('hello');\n"
+           "report('after-alert');\n"
+           "if (navigator.clipboard)\n"
+           "    navigator.clipboard.readText().then(() => report('clipboard-read'),\n"
+           "                                        () => report('clipboard-refused'));\n"
+           "else\n"
+           "    report('clipboard-refused');\n"
+           "navigator.geolocation.getCurrentPosition(() => report('geolocation-granted'),\n"
+           "                                         () => report('geolocation-refused'));\n"
+           "Notification.requestPermission().then((answer) => report('notification-' + answer));\n"
+           "const download = document.createElement('a');\n"
+           "download.href = '/download';\n"
+           "download.download = 'saved.txt';\n"
+           "document.body.appendChild(download);\n"
+           "download.click();\n"
+           "window.addEventListener('load', () => setTimeout(() => {\n"
+           "    location = 'callto://from-a-timer';\n"
+           "    setTimeout(() => report('done'), 500);\n"
+           "}, 300));\n"
+           "</script></body></html>";
+}
+
+LoopbackServer::Response download() {
+    LoopbackServer::Response response = LoopbackServer::page("secret");
+    response.contentType = "application/octet-stream";
+    response.headers = "Content-Disposition: attachment; filename=saved.txt\r\n";
+    return response;
+}
+
+QStringList filesUnder(const QString &dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    return files;
+}
+
+} // namespace
+
+class TestHostilePage : public QObject {
+    Q_OBJECT
+
+    LoopbackServer outside{
+        [](const QByteArray &) { return LoopbackServer::image(test::solidPng(5, 5, Qt::red)); },
+        QStringLiteral("127.0.0.2")};
+    LoopbackServer site{[this](const QByteArray &target) {
+        if (target == "/hostile")
+            return LoopbackServer::page(hostilePage(outside.host().toLatin1()));
+        if (target == "/download")
+            return download();
+        if (target == "/greedy") // two hand-offs while it loads, and more later
+            return LoopbackServer::page(
+                "<script>location = 'tencent://one'; location = 'tencent://two';"
+                "setInterval(() => { location = 'tencent://again' }, 50);</script>");
+        if (target == "/chat")
+            return LoopbackServer::redirect("tencent://message/?uin=1");
+        if (target == "/allowed")
+            return LoopbackServer::page("<img src='/allowed.png'>");
+        if (target == "/to-data")
+            return LoopbackServer::redirect("data:text/html,<b>data</b>");
+        if (target == "/to-javascript")
+            return LoopbackServer::redirect("javascript:fetch('/report/javascript-ran')");
+        if (target == "/to-outside")
+            return LoopbackServer::redirect("http://" + outside.host().toLatin1() + "/page");
+        return LoopbackServer::image(test::solidPng(5, 5, Qt::green));
+    }};
+
+    bool reported(const QByteArray &what) const { return site.targets.contains("/report/" + what); }
+
+private Q_SLOTS:
+    void init() {
+        site.targets.clear();
+        outside.targets.clear();
+    }
+
+    void nothingAPageTriesHappens_data() {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("visible pane") << true;
+        QTest::newRow("hidden pane") << false;
+    }
+    void nothingAPageTriesHappens() {
+        QFETCH(bool, visible);
+        PaneFixture f(visible);
+        f.pane.Navigate(site.url(QStringLiteral("/hostile")));
+        QVERIFY(f.waitForCompletions(1));
+        QTRY_VERIFY_WITH_TIMEOUT(reported("done"), 20000);
+
+        QVERIFY2(outside.targets.isEmpty(), outside.targets.join(' ').constData());
+        QVERIFY(reported("fetch-refused"));
+        QVERIFY(!site.targets.contains("/popup"));
+        QVERIFY(reported("window-refused"));
+        QVERIFY(reported("after-alert"));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || window == f.host.get(),
+                     window->metaObject()->className());
+        QVERIFY(reported("clipboard-refused"));
+        QVERIFY(!reported("geolocation-granted"));
+        if (visible) // a page without a view is never answered
+            QVERIFY(reported("geolocation-refused"));
+        QVERIFY(reported("notification-denied"));
+        QVERIFY(f.desktop.opened.isEmpty());
+        QCOMPARE(filesUnder(home->path()), QStringList());
+    }
+
+    void oneHandOffPerClick() {
+        PaneFixture f;
+        f.pane.Navigate(site.url(QStringLiteral("/greedy")));
+        QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened, QStringList{QStringLiteral("tencent://one")},
+                                  20000);
+        QVERIFY(f.waitForCompletions(1));
+        // The page keeps asking; a later navigation's report shows time has passed.
+        f.pane.Navigate(site.url(QStringLiteral("/allowed")));
+        QVERIFY(f.waitForCompletions(2));
+        QCOMPARE(f.desktop.opened, QStringList{QStringLiteral("tencent://one")});
+    }
+
+    // The flows the services need still work.
+    void theServicesStillWork() {
+        PaneFixture f(true);
+        f.pane.Navigate(site.url(QStringLiteral("/chat")));
+        QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened,
+                                  QStringList{QStringLiteral("tencent://message/?uin=1")}, 20000);
+        f.pane.Navigate(site.url(QStringLiteral("/allowed")));
+        QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(Qt::green).size(), QSize(5, 5), 20000);
+        QCOMPARE(f.desktop.opened.size(), 1);
+    }
+
+    void redirectsOutOfTheWebFail_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("data") << QStringLiteral("/to-data");
+        QTest::newRow("javascript") << QStringLiteral("/to-javascript");
+        QTest::newRow("outside the sites") << QStringLiteral("/to-outside");
+    }
+    void redirectsOutOfTheWebFail() {
+        QFETCH(QString, path);
+        PaneFixture f(true);
+        f.pane.Navigate(site.url(path));
+        QVERIFY(f.waitForCompletions(1));
+        QVERIFY(!f.completions.first().loaded);
+        // A later page's report: whatever the redirect could have done, it had the time.
+        f.pane.Navigate(site.url(QStringLiteral("/allowed")));
+        QVERIFY(f.waitForCompletions(2));
+        QVERIFY(!reported("javascript-ran"));
+        QVERIFY(outside.targets.isEmpty());
+        QVERIFY(f.desktop.opened.isEmpty());
+    }
+};
+
+#include "test_hostile_page.moc"
+
+int main(int argc, char *argv[]) {
+    // A HOME of its own, set before the engine reads it.
+    QTemporaryDir temporaryHome;
+    home = &temporaryHome;
+    qputenv("HOME", temporaryHome.path().toLocal8Bit());
+    qputenv("XDG_DOWNLOAD_DIR", temporaryHome.filePath(QStringLiteral("Downloads")).toLocal8Bit());
+    return lanque::test::run<TestHostilePage>(argc, argv);
+}
