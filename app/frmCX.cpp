@@ -239,10 +239,8 @@ void frmCX::buildControls() {
     auto *fraStatus =
         frame(m.fraQQ, "fraStatus", twips(720, 2040, 3855, 1275), QStringLiteral("状态"));
     m_visiblePaneHost = place<QWidget>(fraStatus, "LQWBrowser", twips(840, 240, 1815, 880));
+    // The pane draws on the frame's own background, like a picture on the window.
     m_visiblePaneHost->setAutoFillBackground(true);
-    QPalette blank = m_visiblePaneHost->palette();
-    blank.setColor(QPalette::Window, Qt::white);
-    m_visiblePaneHost->setPalette(blank);
     m_visiblePaneHost->setFocusPolicy(Qt::TabFocus);
     m.cmbQQ = editableCombo(m.fraQQ, "cmbQQ", twips(1440, 840, 2415, 315));
     auto *lblQL = label(m.fraQQ, "lblQL", twips(360, 480, 2535, 255),

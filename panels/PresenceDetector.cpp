@@ -25,10 +25,23 @@ PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineIma
     , m_imageHost(std::move(imageHost)) {
     connect(&hiddenPane, &BrowserPane::NavigateComplete2, this,
             &PresenceDetector::onNavigateComplete2);
+    connect(&hiddenPane, &BrowserPane::EngineStopped, this, [this] {
+        m_engineStopped = true;
+        showEngineStopped();
+    });
+}
+
+void PresenceDetector::showEngineStopped() {
+    // Never as an answer of the service: nobody asked it.
+    m_window.imgTshow->setVisible(false);
+    m_window.imgThide->setVisible(true);
+    m_window.lblTStatus->setText(EngineStoppedText);
 }
 
 void PresenceDetector::watch(NavigationId query) {
     m_query = query;
+    if (m_engineStopped)
+        return showEngineStopped();
     // The badge stays as it was until the answer comes.
     m_window.lblTStatus->setText(QStringLiteral("检查ing..."));
 }
@@ -38,6 +51,8 @@ void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reach
     // about presence.
     if (id != m_query || reached == InitialLocation)
         return;
+    if (m_engineStopped)
+        return showEngineStopped();
     show(judgePresence(reached, loaded, m_offlineImageAddress, m_imageHost));
 }
 

@@ -30,11 +30,13 @@ public:
 private:
     void onNavigateComplete2(NavigationId id, const QString &reached, bool loaded);
     void show(PresenceAnswer answer);
+    void showEngineStopped();
 
     const WindowModel &m_window;
     const QString m_offlineImageAddress;
     const QString m_imageHost;
     NavigationId m_query = 0; // navigations are numbered from 1
+    bool m_engineStopped = false;
 };
 
 } // namespace lanque

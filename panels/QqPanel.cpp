@@ -3,6 +3,7 @@
 #include "addresses/ServiceAddresses.h"
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
+#include "platform/SchemePolicy.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -24,6 +25,23 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::onQuery);
     connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::onChat);
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::onJoin);
+    connect(&m_visiblePane, &BrowserPane::NavigateComplete2, this, &QqPanel::onNavigateComplete2);
+    connect(&m_visiblePane, &BrowserPane::ContentLost, this, &QqPanel::showFailure);
+    connect(&m_visiblePane, &BrowserPane::EngineStopped, this, [this] {
+        m_engineStopped = true;
+        showFailure();
+    });
+}
+
+void QqPanel::onNavigateComplete2(NavigationId id, const QString &reached, bool loaded) {
+    // A chat the service handed to the QQ client is no failure.
+    if (id == m_latest && !loaded && routeForAddress(reached) != SchemeRoute::Desktop)
+        showFailure();
+}
+
+void QqPanel::showFailure() {
+    m_visiblePane.ShowNotice(m_engineStopped ? EngineStoppedText
+                                             : QStringLiteral("无法连接QQ服务"));
 }
 
 void QqPanel::onChange() {
@@ -61,7 +79,9 @@ void QqPanel::onQuery() {
         checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
         return;
-    m_visiblePane.Navigate(m_addresses.QqPresenceAddress(*number));
+    m_latest = m_visiblePane.Navigate(m_addresses.QqPresenceAddress(*number));
+    // Nothing of the last answer stays in view while this one is on its way.
+    m_visiblePane.ShowNotice(QStringLiteral("查询中..."));
     m_window.cmbQQ->addItem(*number);
 }
 
@@ -70,7 +90,7 @@ void QqPanel::onChat() {
         checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
         return;
-    m_visiblePane.Navigate(m_addresses.QqChatAddress(*number));
+    m_latest = m_visiblePane.Navigate(m_addresses.QqChatAddress(*number));
 }
 
 void QqPanel::onJoin() {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "panels/WindowModel.h"
+#include "platform/BrowserPane.h"
 
 #include <QObject>
 #include <optional>
 
 namespace lanque {
 
-class BrowserPane;
 class InfoBox;
 class NumericTest;
 class ServiceAddresses;
@@ -29,6 +29,8 @@ private:
     };
 
     void onChange();
+    void onNavigateComplete2(NavigationId id, const QString &reached, bool loaded);
+    void showFailure();
     void onQuery();
     void onChat();
     void onJoin();
@@ -40,6 +42,9 @@ private:
     ShellOpen &m_shellOpen;
     InfoBox &m_infoBox;
     const NumericTest &m_numericTest;
+    // The pane's latest presence or chat navigation; only its end is shown.
+    NavigationId m_latest = 0;
+    bool m_engineStopped = false;
 };
 
 } // namespace lanque

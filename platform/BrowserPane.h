@@ -32,6 +32,11 @@ public:
     // then stopped and dropped, so no answer costs more than its first bytes.
     virtual NavigationId Locate(const QString &address) = 0;
 
+    // Covers what the pane shows with a short text in the window's font,
+    // until the pane's latest navigation has loaded. A pane nobody sees
+    // ignores it.
+    virtual void ShowNotice(const QString &text) = 0;
+
 Q_SIGNALS:
     // A navigation of the pane ended. `reached` is the address it ended on after
     // redirects (for a navigation cut short, stopped or handed to the desktop,
@@ -39,6 +44,15 @@ Q_SIGNALS:
     // short because the pane was sent elsewhere, ran out of time, or did not
     // load in the pane at all.
     void NavigateComplete2(lanque::NavigationId id, const QString &reached, bool loaded);
+
+    // The browser component behind the pane has stopped for good (it can start
+    // no process to render pages): from now on every navigation fails, however
+    // the services would answer. Raised once.
+    void EngineStopped();
+
+    // What the pane showed is gone: the process that rendered it has died.
+    // The next navigation starts a new one.
+    void ContentLost();
 };
 
 } // namespace lanque

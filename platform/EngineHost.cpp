@@ -21,6 +21,14 @@ QString EngineHost::installedModulePath() {
         .absoluteFilePath(QString::fromUtf8(built_in::EngineModuleFromExecutable));
 }
 
+void EngineHost::markStopped() {
+    if (std::exchange(m_stopped, true))
+        return;
+    std::fputs("lanque: the browser engine can no longer start its helper process "
+               "(QtWebEngineProcess); restart the program\n",
+               stderr);
+}
+
 EngineSession *EngineHost::session() {
     if (m_session || m_failed)
         return m_session.get();

@@ -21,6 +21,9 @@ public:
     // Null when the module cannot be loaded; the reason went to standard error once.
     EngineSession *session();
     bool isStarted() const { return m_session != nullptr; }
+    // The engine can render nothing any more; said once on standard error.
+    void markStopped();
+    bool hasStopped() const { return m_stopped; }
 
     // Where this build's module lies, relative to the running executable.
     static QString installedModulePath();
@@ -33,6 +36,7 @@ private:
     // itself stays mapped until the program exits.
     std::unique_ptr<EngineSession> m_session;
     bool m_failed = false;
+    bool m_stopped = false;
 };
 
 } // namespace lanque

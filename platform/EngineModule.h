@@ -35,6 +35,9 @@ class EngineLoader {
 public:
     // Called when a navigation ended: where it ended, and whether it loaded.
     using Finished = std::function<void(NavigationId, const QString &reached, bool loaded)>;
+    // Called when the process that rendered the page died; `forGood` when the
+    // engine can no longer start one at all.
+    using RendererLost = std::function<void(bool forGood)>;
 
     virtual ~EngineLoader() = default;
     // Loads `address` as navigation `id`; a navigation still under way is
@@ -52,7 +55,8 @@ public:
     // reported as failed, with the address it was sent to.
     virtual std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
                                                        std::chrono::milliseconds timeLimit,
-                                                       EngineLoader::Finished finished) = 0;
+                                                       EngineLoader::Finished finished,
+                                                       EngineLoader::RendererLost lost) = 0;
 };
 
 // What the running engine is allowed to reach.

@@ -1,11 +1,17 @@
 #include "platform/EnginePane.h"
 
-#include "addresses/ServiceAddresses.h"
 #include "platform/DesktopServices.h"
 #include "platform/EngineHost.h"
 #include "platform/SchemePolicy.h"
 
+#include <QLabel>
+#include <utility>
+
 namespace lanque {
+
+namespace {
+const QString Blank = QStringLiteral("about:blank");
+} // namespace
 
 EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
                        std::chrono::milliseconds timeLimit)
@@ -42,8 +48,13 @@ NavigationId EnginePane::start(const QString &address, LoadUntil until) {
     case SchemeRoute::InPane:
         break;
     }
-    if (!m_loader && address == BlankPage) {
+    if (!m_loader && address == Blank) {
         reportLater(id, address, true);
+        return id;
+    }
+    if (m_engine.hasStopped()) {
+        sayEngineStopped();
+        reportLater(id, address, false);
         return id;
     }
     if (!m_loader) {
@@ -52,17 +63,38 @@ NavigationId EnginePane::start(const QString &address, LoadUntil until) {
             reportLater(id, address, false);
             return id;
         }
-        m_loader =
-            session->createLoader(m_host, *this, m_timeLimit,
-                                  [this](NavigationId done, const QString &reached, bool loaded) {
-                                      if (m_handOff && m_handOff->navigation == done)
-                                          m_handOff.reset();
-                                      reportLater(done, reached, loaded);
-                                  });
+        m_loader = session->createLoader(
+            m_host, *this, m_timeLimit,
+            [this](NavigationId done, const QString &reached, bool loaded) {
+                onFinished(done, reached, loaded);
+            },
+            [this](bool forGood) { onRendererLost(forGood); });
     }
     m_handOff = HandOff{id, QDeadlineTimer(HandOffWindow)};
     m_loader->load(id, address, until);
     return id;
+}
+
+void EnginePane::onFinished(NavigationId id, const QString &reached, bool loaded) {
+    if (m_handOff && m_handOff->navigation == id)
+        m_handOff.reset();
+    if (m_handedOff && m_handedOff->first == id) {
+        // It ended where the page led: in a desktop application.
+        reportLater(id, std::exchange(m_handedOff, std::nullopt)->second, false);
+        return;
+    }
+    if (loaded && id == m_lastId && m_notice)
+        m_notice->hide();
+    reportLater(id, reached, loaded);
+}
+
+void EnginePane::onRendererLost(bool forGood) {
+    if (forGood) {
+        m_engine.markStopped();
+        sayEngineStopped();
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT ContentLost(); }, Qt::QueuedConnection);
 }
 
 bool EnginePane::acceptInPane(const QString &address) {
@@ -74,6 +106,7 @@ bool EnginePane::acceptInPane(const QString &address) {
         // Only as part of what the user's click started, and once; whatever
         // a page asks later, by timer or script, is refused.
         if (m_handOff && !m_handOff->deadline.hasExpired()) {
+            m_handedOff = std::pair(m_handOff->navigation, address);
             m_handOff.reset();
             m_desktop.open(address);
         }
@@ -82,6 +115,29 @@ bool EnginePane::acceptInPane(const QString &address) {
         return false;
     }
     return false;
+}
+
+void EnginePane::ShowNotice(const QString &text) {
+    if (!m_host)
+        return;
+    if (!m_notice) {
+        m_notice = new QLabel(m_host);
+        m_notice->setObjectName(QStringLiteral("notice"));
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setWordWrap(true);
+        m_notice->setAutoFillBackground(true);
+    }
+    m_notice->setText(text);
+    m_notice->setGeometry(m_host->rect());
+    m_notice->raise();
+    m_notice->show();
+}
+
+void EnginePane::sayEngineStopped() {
+    if (std::exchange(m_saidEngineStopped, true))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT EngineStopped(); }, Qt::QueuedConnection);
 }
 
 void EnginePane::reportLater(NavigationId id, const QString &reached, bool loaded) {

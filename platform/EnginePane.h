@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace lanque {
 
 class EngineHost;
@@ -31,11 +33,15 @@ public:
 
     NavigationId Navigate(const QString &address) override;
     NavigationId Locate(const QString &address) override;
+    void ShowNotice(const QString &text) override;
 
 private:
     NavigationId start(const QString &address, LoadUntil until);
     bool acceptInPane(const QString &address) override;
     void reportLater(NavigationId id, const QString &reached, bool loaded);
+    void sayEngineStopped();
+    void onFinished(NavigationId id, const QString &reached, bool loaded);
+    void onRendererLost(bool forGood);
 
     EngineHost &m_engine;
     ShellOpen &m_desktop;
@@ -43,6 +49,7 @@ private:
     const std::chrono::milliseconds m_timeLimit;
     std::unique_ptr<EngineLoader> m_loader;
     NavigationId m_lastId = 0;
+    bool m_saidEngineStopped = false;
     // A page may lead to one desktop application: while the navigation that
     // a click started is under way, and shortly after the click.
     struct HandOff {
@@ -50,6 +57,9 @@ private:
         QDeadlineTimer deadline;
     };
     std::optional<HandOff> m_handOff;
+    // The navigation whose page led to a desktop application, and where.
+    std::optional<std::pair<NavigationId, QString>> m_handedOff;
+    QPointer<QLabel> m_notice;
 };
 
 } // namespace lanque

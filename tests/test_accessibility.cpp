@@ -94,9 +94,9 @@ struct Desktop {
         // The program keeps its built-in public hosts: send every request to a
         // proxy on a closed loopback port, so a query fails at once, no host
         // name is looked up and nothing leaves the machine.
-        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
-                           QStringLiteral("--proxy-server=http://127.0.0.1:%1")
-                               .arg(closedLoopbackPort()));
+        environment.insert(
+            QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+            QStringLiteral("--proxy-server=http://127.0.0.1:%1").arg(closedLoopbackPort()));
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lanque"), {});
         return program.waitForStarted() ? QString() : QStringLiteral("the program did not start");

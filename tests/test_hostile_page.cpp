@@ -22,10 +22,14 @@ QTemporaryDir *home = nullptr;
 QByteArray hostilePage(const QByteArray &outside) {
     const QByteArray elsewhere = "http://" + outside;
     return "<!doctype html><html><body>\n"
-           "<img src='" + elsewhere + "/image.png'>\n"
+           "<img src='" +
+           elsewhere +
+           "/image.png'>\n"
            "<script>\n"
            "const report = (what) => fetch('/report/' + what).catch(() => {});\n"
-           "fetch('" + elsewhere + "/fetch').then(() => report('fetch-answered'),\n"
+           "fetch('" +
+           elsewhere +
+           "/fetch').then(() => report('fetch-answered'),\n"
            "                                 () => report('fetch-refused'));\n"
            "const opened = window.open('/popup');\n"
            "report(opened ? 'window-opened' : 'window-refused');\n"

@@ -156,11 +156,14 @@ private Q_SLOTS:
         QCOMPARE(c.cmbQQ->count(), 0);
         QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
         QCOMPARE(f.visiblePane().navigations, QStringList{QStringLiteral("about:blank")});
-        // The blank pane is a white rectangle inside the status frame.
+        // The blank pane is the status frame's own background.
         const QImage pane =
             f.window.findChild<QWidget *>(QStringLiteral("LQWBrowser"))->grab().toImage();
-        QCOMPARE(pane.pixelColor(0, 0), QColor(Qt::white));
-        QCOMPARE(pane.pixelColor(pane.width() - 1, pane.height() - 1), QColor(Qt::white));
+        const QColor frame = f.window.findChild<QWidget *>(QStringLiteral("fraStatus"))
+                                 ->palette()
+                                 .color(QPalette::Window);
+        QCOMPARE(pane.pixelColor(0, 0), frame);
+        QCOMPARE(pane.pixelColor(pane.width() - 1, pane.height() - 1), frame);
         QVERIFY(f.hiddenPane().navigations.isEmpty());
         QCOMPARE(c.lblTStatus->text(), QStringLiteral("准备ing..."));
         QVERIFY(!c.imgThide->isHidden());

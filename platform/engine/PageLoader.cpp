@@ -8,6 +8,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <utility>
 
@@ -73,6 +75,39 @@ void refuseEverythingAsked(QWebEnginePage *page) {
                      [](QWebEngineCertificateError error) { error.rejectCertificate(); });
 }
 
+// The engine shows a lone image centred on a dark background of its own; here
+// it is drawn at the top left on the page's background, like a picture on the
+// window. Applied as the image document is built, so nothing else is ever drawn.
+QWebEngineScript imageOnTheWindow() {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("lanque-image-on-the-window"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(R"((function () {
+    if (!String(document.contentType).startsWith('image/'))
+        return;
+    const plain = (element, rules) => {
+        for (const [name, value] of rules)
+            element.style.setProperty(name, value, 'important');
+    };
+    const settle = () => {
+        const image = document.body && document.body.querySelector('img');
+        if (!image)
+            return false;
+        plain(document.body, [['margin', '0'], ['background', 'transparent'],
+                              ['display', 'block'], ['height', 'auto']]);
+        plain(image, [['margin', '0'], ['background', 'transparent'], ['position', 'static']]);
+        return true;
+    };
+    if (settle())
+        return;
+    const watch = new MutationObserver(() => { if (settle()) watch.disconnect(); });
+    watch.observe(document, {childList: true, subtree: true});
+})();)"));
+    return script;
+}
+
 QString text(const QUrl &url) {
     return QString::fromUtf8(url.toEncoded());
 }
@@ -80,8 +115,9 @@ QString text(const QUrl &url) {
 } // namespace
 
 PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
-                       std::chrono::milliseconds timeLimit, Finished finished)
-    : m_finished(std::move(finished)) {
+                       std::chrono::milliseconds timeLimit, Finished finished, RendererLost lost)
+    : m_finished(std::move(finished))
+    , m_lost(std::move(lost)) {
     const auto accepted = [this](const QUrl &url) {
         if (m_underWay)
             m_underWay->addresses.append(url);
@@ -91,6 +127,12 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
         m_page = new GuardedPage(profile, guard, accepted, m_view);
         m_view->setPage(m_page);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        // The pane is part of the window: its background is the host's, before,
+        // during and after a load, and a lone image sits at its top left.
+        const QColor background = host->palette().color(QPalette::Window);
+        m_page->setBackgroundColor(background);
+        m_view->setAutoFillBackground(true);
+        m_page->scripts().insert(imageOnTheWindow());
         m_view->setAccessibleName(host->accessibleName());
         host->setFocusProxy(m_view);
         auto *layout = new QVBoxLayout(host);
@@ -111,6 +153,7 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
     refuseEverythingAsked(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageLoader::onRendererGone);
 }
 
 PageLoader::~PageLoader() {
@@ -159,7 +202,15 @@ bool PageLoader::belongsToNavigation(const QUrl &url) const {
     return m_underWay && m_underWay->addresses.contains(url);
 }
 
+void PageLoader::onRendererGone() {
+    // What was under way will not come; the next load starts a new renderer.
+    cutShort();
+    m_lost(++m_rendererLosses >= 2);
+}
+
 void PageLoader::onUrlChanged(const QUrl &url) {
+    if (url.isValid() && url != QUrl(QStringLiteral("about:blank")))
+        m_rendererLosses = 0;
     // The engine moves the page to a new address when the answer to the
     // navigation begins to arrive; failed loads show no page, so never get here.
     if (!belongsToNavigation(url) || m_underWay->until != LoadUntil::Committed)

@@ -22,7 +22,7 @@ class PageLoader final : public QObject, public EngineLoader {
     Q_OBJECT
 public:
     PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
-               std::chrono::milliseconds timeLimit, Finished finished);
+               std::chrono::milliseconds timeLimit, Finished finished, RendererLost lost);
     ~PageLoader() override;
 
     void load(NavigationId id, const QString &address, LoadUntil until) override;
@@ -44,7 +44,13 @@ private:
     void dropPage();
     bool belongsToNavigation(const QUrl &url) const;
 
+    void onRendererGone();
+
     Finished m_finished;
+    RendererLost m_lost;
+    // Renderers lost since a page last arrived: a renderer that dies again as
+    // soon as it is started means the engine can start none any more.
+    int m_rendererLosses = 0;
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
     QTimer m_timeLimit;

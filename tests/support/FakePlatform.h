@@ -23,12 +23,14 @@ public:
         located.append(address);
         return Navigate(address);
     }
+    void ShowNotice(const QString &text) override { notices.append(text); }
     void complete(NavigationId id, const QString &reached, bool loaded = true) {
         Q_EMIT NavigateComplete2(id, reached, loaded);
     }
 
     QStringList navigations; // every address, located ones included
     QStringList located;
+    QStringList notices;
     NavigationId lastId = 0;
 };
 
