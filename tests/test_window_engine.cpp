@@ -1,5 +1,7 @@
 #include "app/frmCX.h"
 #include "tests/support/EnginePlatform.h"
+#include "tests/support/EngineProcesses.h"
+#include "tests/support/EngineWindow.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/TestMain.h"
@@ -14,134 +16,10 @@
 using namespace lanque;
 using test::LoopbackServer;
 
-namespace {
-
-const QByteArray OfflinePath = "/actions/wbtx/wangwang/1/offline.gif";
-constexpr qint64 HugeBody = 200 * 1024 * 1024;
-
-// A query parameter as sent, still percent-encoded.
-QByteArray rawValue(const QByteArray &target, const QByteArray &name) {
-    const QByteArray query = target.mid(target.indexOf('?') + 1);
-    for (const QByteArray &pair : query.split('&')) {
-        if (pair.startsWith(name + '='))
-            return pair.mid(name.size() + 1);
-    }
-    return {};
-}
-
-QString queryValue(const QByteArray &target, const QByteArray &name) {
-    return QUrl::fromPercentEncoding(rawValue(target, name));
-}
-
-// Stands in for the Wangwang status images, on a host of their own.
-LoopbackServer::Response images(const QByteArray &target) {
-    if (target == "/huge.gif") {
-        LoopbackServer::Response huge;
-        huge.contentType = "image/gif";
-        huge.streamed = HugeBody;
-        return huge;
-    }
-    if (target == OfflinePath || target == "/online.gif")
-        return LoopbackServer::image(test::solidPng(77, 18, Qt::gray));
-    return LoopbackServer::page("<p>not here</p>", 404);
-}
-
-// Stands in for the QQ and Wangwang services on one loopback server; the
-// Wangwang service sends the pane on to `imageSite`.
-LoopbackServer::Response services(const QByteArray &target, const QByteArray &imageSite) {
-    const QByteArray path = target.split('?').first();
-    if (path == "/online.ww") {
-        const QString account = queryValue(target, "uid");
-        if (account == u"slow") {
-            LoopbackServer::Response slow = LoopbackServer::redirect(imageSite + OfflinePath);
-            slow.delayMs = 60000;
-            return slow;
-        }
-        if (account == u"silent") {
-            LoopbackServer::Response silent;
-            silent.answered = false;
-            return silent;
-        }
-        if (account == u"login") // a network's own page, served in the service's place
-            return LoopbackServer::page("<form><input name=user></form>");
-        if (account == u"garbage") {
-            LoopbackServer::Response garbage = LoopbackServer::image(QByteArray(5000, '\x5a'));
-            garbage.contentType = "image/gif";
-            return garbage;
-        }
-        if (account == u"cut") {
-            LoopbackServer::Response cut;
-            cut.raw = "HTTP/1.1 200 OK\r\n";
-            return cut;
-        }
-        if (account == u"huge")
-            return LoopbackServer::redirect(imageSite + "/huge.gif");
-        if (account == u"error")
-            return LoopbackServer::page("<p>down</p>", 500);
-        if (account == u"loop")
-            return LoopbackServer::redirect("/online.ww?v=2&uid=loop&s=1");
-        if (account.startsWith(u"off"))
-            return LoopbackServer::redirect(imageSite + OfflinePath);
-        return LoopbackServer::redirect(imageSite + "/online.gif");
-    }
-    if (path == "/pa")
-        return LoopbackServer::image(test::solidPng(77, 22, Qt::green));
-    if (path == "/msgrd") {
-        return LoopbackServer::redirect(
-            "tencent://message/?uin=" + QUrl::toPercentEncoding(queryValue(target, "Uin")) +
-            "&Site=maker.test&Menu=yes");
-    }
-    return LoopbackServer::page("<p>message page</p>");
-}
-
-// The real window on the real engine, its services on a loopback server.
-struct EngineWindow {
-    struct Options {
-        QString wangwangHost; // the loopback server when empty
-        std::chrono::milliseconds timeLimit = NavigationTimeLimit;
-    };
-    EngineWindow()
-        : EngineWindow(Options{}) {}
-    explicit EngineWindow(const Options &options) {
-        settings.QqPresenceHost = server.host();
-        settings.WangwangHost =
-            options.wangwangHost.isEmpty() ? server.host() : options.wangwangHost;
-        settings.TradeMessengerHost = server.host();
-        settings.WangwangImageHost = imageServer.host();
-        platform.timeLimit = options.timeLimit;
-        window = std::make_unique<frmCX>(settings, platform);
-        window->show();
-        shown = QTest::qWaitForWindowExposed(window.get());
-    }
-    const WindowModel &c() const { return window->model(); }
-    bool statusSettles(const QString &text) {
-        return QTest::qWaitFor([&] { return c().lblTStatus->text() == text; }, 20000);
-    }
-    void query(const QString &account) {
-        test::WindowFixture::replaceText(c().cmbTaobao, account);
-        c().cmdTchaxun->click();
-    }
-    // Whether or not the Wangwang panel is the one shown.
-    bool badgeIsOnline() const {
-        return c().imgTshow->isVisibleTo(c().fraWangwang) &&
-               !c().imgThide->isVisibleTo(c().fraWangwang);
-    }
-    bool badgeIsOffline() const {
-        return !c().imgTshow->isVisibleTo(c().fraWangwang) &&
-               c().imgThide->isVisibleTo(c().fraWangwang);
-    }
-
-    LoopbackServer imageServer{images};
-    LoopbackServer server{[this](const QByteArray &target) {
-        return services(target, imageServer.url(QString()).toLatin1());
-    }};
-    EndpointSettings settings = test::testSettings();
-    test::EnginePlatform platform;
-    std::unique_ptr<frmCX> window;
-    bool shown = false;
-};
-
-} // namespace
+using test::EngineWindow;
+using test::HugeBody;
+using test::queryValue;
+using test::rawValue;
 
 class TestWindowEngine : public QObject {
     Q_OBJECT
@@ -261,10 +139,61 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 20000);
         QCOMPARE(w.server.targets.first(),
                  QByteArray("/pa?p=2:") + w.settings.DefaultQqNumber.toLatin1() + ":41");
-        auto *pane = w.window->findChild<QWidget *>(QStringLiteral("LQWBrowser"));
-        // The served 77 x 22 image, at its own size, inside the 121 x 59 pane.
-        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(pane, Qt::green).size(), QSize(77, 22), 10000);
+        QWidget *pane = w.pane();
+        // The served 77 x 22 image, at its own size, at the pane's top left
+        // like a picture on the window, on the frame's own background.
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(pane, Qt::green), QRect(0, 0, 77, 22), 10000);
         QCOMPARE(pane->size(), QSize(121, 59));
+        const QImage shown = pane->grab().toImage();
+        const QColor frame = w.frameColour();
+        for (const QPoint point : {QPoint(77, 0), QPoint(0, 22), QPoint(77, 22), QPoint(120, 58),
+                                   QPoint(100, 10), QPoint(10, 40)})
+            QCOMPARE(shown.pixelColor(point), frame);
+        QVERIFY(!w.notice() || w.notice()->isHidden());
+    }
+
+    // The pane never shows the engine's own error page, nor the last answer
+    // while a new one is on its way.
+    void qqPaneSaysWhatWentWrong_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("closedService");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("service unreachable") << "12345" << true << "无法连接QQ服务";
+        QTest::newRow("service silent, pending") << "999" << false << "查询中...";
+        QTest::newRow("service silent, out of time") << "999" << false << "无法连接QQ服务";
+    }
+    void qqPaneSaysWhatWentWrong() {
+        QFETCH(QString, number);
+        QFETCH(bool, closedService);
+        QFETCH(QString, notice);
+        const bool outOfTime = QTest::currentDataTag() == QByteArray("service silent, out of time");
+        EngineWindow w({.wangwangHost = {},
+                        .timeLimit = outOfTime
+                                         ? std::chrono::milliseconds(1500)
+                                         : std::chrono::milliseconds(std::chrono::minutes(2))});
+        QVERIFY(w.shown);
+        // An answer first, so that there is an old one to hide.
+        w.c().cmdQchaxun->click();
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
+        test::WindowFixture::replaceText(w.c().cmbQQ, number);
+        if (closedService)
+            w.server.close(); // from now on, the connection is refused
+        w.c().cmdQchaxun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w.notice() && w.notice()->isVisible() && w.notice()->text() == notice, 20000);
+        // The whole pane is the notice, in the window's font: no old image, no scroll bar.
+        QCOMPARE(w.notice()->geometry(), QRect(QPoint(0, 0), w.pane()->size()));
+        QCOMPARE(w.notice()->font(), w.window->font());
+        QVERIFY(test::areaOf(w.pane(), Qt::green).isEmpty());
+        QVERIFY(w.notice()->sizeHint().width() <= w.pane()->width());
+        // The next answer replaces it.
+        test::WindowFixture::replaceText(w.c().cmbQQ, QStringLiteral("100000001"));
+        if (!closedService) {
+            w.c().cmdQchaxun->click();
+            QTRY_VERIFY_WITH_TIMEOUT(w.notice()->isHidden(), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22),
+                                      20000);
+        }
     }
 
     void qqChatLeadsToTheQqClient() {
@@ -376,6 +305,38 @@ private Q_SLOTS:
         QVERIFY(w.server.streamedBytes - sent < HugeBody / 4);
         const double growth = bench::treePssMiB() - before;
         QVERIFY2(growth < 64, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
+    }
+
+    // A renderer that dies (killed, out of memory) ends what it was doing as
+    // a failure; the next click works with a new one.
+    void aLostRendererFailsTheQueryUnderWay() {
+        EngineWindow w({.wangwangHost = {}, .timeLimit = std::chrono::minutes(2)});
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("seller"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        w.query(QStringLiteral("silent"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/online.ww?v=2&uid=silent&s=1"), 20000);
+        QVERIFY(test::killEngineHelpers(true) > 0);
+        QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
+        QVERIFY(w.badgeIsOffline());
+        w.query(QStringLiteral("offline-seller"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
+    }
+
+    // The QQ pane does not sit silently blank when its renderer goes.
+    void aLostRendererIsSaidInTheQqPane() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.c().cmdQchaxun->click();
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
+        QVERIFY(test::killEngineHelpers(true) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(w.notice() && w.notice()->isVisible() &&
+                                     w.notice()->text() == u"无法连接QQ服务",
+                                 20000);
+        w.c().cmdQchaxun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.notice()->isHidden(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
     }
 };
 

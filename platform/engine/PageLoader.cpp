@@ -84,26 +84,25 @@ QWebEngineScript imageOnTheWindow() {
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
+    // Rules of the page's own style sheet marked important win over the
+    // image document's inline style, however often it is set again.
     script.setSourceCode(QStringLiteral(R"((function () {
     if (!String(document.contentType).startsWith('image/'))
         return;
-    const plain = (element, rules) => {
-        for (const [name, value] of rules)
-            element.style.setProperty(name, value, 'important');
-    };
-    const settle = () => {
-        const image = document.body && document.body.querySelector('img');
-        if (!image)
+    const style = document.createElement('style');
+    style.textContent =
+        'body { margin: 0 !important; background: transparent !important; height: auto !important; }' +
+        'img { margin: 0 !important; background: transparent !important; }';
+    const place = () => {
+        if (!document.documentElement)
             return false;
-        plain(document.body, [['margin', '0'], ['background', 'transparent'],
-                              ['display', 'block'], ['height', 'auto']]);
-        plain(image, [['margin', '0'], ['background', 'transparent'], ['position', 'static']]);
+        (document.head || document.documentElement).appendChild(style);
         return true;
     };
-    if (settle())
+    if (place())
         return;
-    const watch = new MutationObserver(() => { if (settle()) watch.disconnect(); });
-    watch.observe(document, {childList: true, subtree: true});
+    const watch = new MutationObserver(() => { if (place()) watch.disconnect(); });
+    watch.observe(document, {childList: true});
 })();)"));
     return script;
 }

@@ -42,6 +42,9 @@ public:
     // Bytes of streamed bodies written so far.
     qint64 streamedBytes = 0;
 
+    // Stops listening: from now on a connection is refused.
+    void close() { m_server.close(); }
+
     static Response page(const QByteArray &html, int status = 200);
     static Response redirect(const QByteArray &location);
     static Response image(const QByteArray &png);
