@@ -239,8 +239,7 @@ void frmCX::buildControls() {
     auto *fraStatus =
         frame(m.fraQQ, "fraStatus", twips(720, 2040, 3855, 1275), QStringLiteral("状态"));
     m_visiblePaneHost = place<QWidget>(fraStatus, "LQWBrowser", twips(840, 240, 1815, 880));
-    // The pane draws on the frame's own background, like a picture on the window.
-    m_visiblePaneHost->setAutoFillBackground(true);
+    // No background of its own: the pane shows on the frame like a picture on the window.
     m_visiblePaneHost->setFocusPolicy(Qt::TabFocus);
     m.cmbQQ = editableCombo(m.fraQQ, "cmbQQ", twips(1440, 840, 2415, 315));
     auto *lblQL = label(m.fraQQ, "lblQL", twips(360, 480, 2535, 255),

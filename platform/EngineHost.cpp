@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QPluginLoader>
 #include <cstdio>
 #include <utility>
@@ -29,14 +32,64 @@ void EngineHost::markStopped() {
                stderr);
 }
 
+namespace {
+
+// The engine announces itself as it loads and starts: that it was loaded from a
+// plugin, that the sandbox is off, its graphics settings. None of it is for
+// the user; every other message goes where it went before.
+QtMessageHandler passOn = nullptr;
+
+void quietEngineMessages(QtMsgType type, const QMessageLogContext &context,
+                         const QString &message) {
+    static const QStringList chatter{
+        QStringLiteral("Qt WebEngine seems to be initialized from a plugin"),
+        QStringLiteral("Sandboxing disabled by user"),
+        QStringLiteral("No suitable graphics backend found"),
+        QStringLiteral("Scenegraph already initialized"),
+    };
+    for (const QString &start : chatter) {
+        if (message.startsWith(start))
+            return;
+    }
+    if (passOn)
+        passOn(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+void quietenTheEngine() {
+    passOn = qInstallMessageHandler(quietEngineMessages);
+    // The settings dump, unless the user asked for it with QT_LOGGING_RULES.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+} // namespace
+
 EngineSession *EngineHost::session() {
     if (m_session || m_failed)
         return m_session.get();
+    static const bool quiet = (quietenTheEngine(), true);
+    (void)quiet;
+    // Without its helper the engine would end the program; one line says why instead.
+    const QString helper = qEnvironmentVariableIsSet("QTWEBENGINEPROCESS_PATH")
+                               ? qEnvironmentVariable("QTWEBENGINEPROCESS_PATH")
+                               : QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                                     QStringLiteral("/QtWebEngineProcess");
+    if (!QFileInfo(helper).isExecutable()) {
+        m_failed = true;
+        std::fprintf(stderr,
+                     "lanque: the browser engine's helper %s is missing; install the package "
+                     "libqt6webenginecore6-bin\n",
+                     qPrintable(helper));
+        return nullptr;
+    }
     m_loader = std::make_unique<QPluginLoader>(m_modulePath);
     auto *module = qobject_cast<EngineModule *>(m_loader->instance());
     if (!module) {
         m_failed = true;
-        std::fprintf(stderr, "lanque: the browser engine could not be loaded: %s\n",
+        std::fprintf(stderr,
+                     "lanque: the browser engine could not be loaded (%s); install the packages "
+                     "libqt6webenginecore6 and libqt6webenginewidgets6\n",
                      qPrintable(m_loader->errorString()));
         return nullptr;
     }

@@ -45,6 +45,8 @@ public:
     virtual void load(NavigationId id, const QString &address, LoadUntil until) = 0;
     // Stops the navigation under way, if any, and reports it as cut short.
     virtual void stop() = 0;
+    // Shows or hides the page in its host; it goes on loading either way.
+    virtual void setPageShown(bool shown) = 0;
 };
 
 // The running engine: its one shared, off-the-record profile.

@@ -83,8 +83,10 @@ void EnginePane::onFinished(NavigationId id, const QString &reached, bool loaded
         reportLater(id, std::exchange(m_handedOff, std::nullopt)->second, false);
         return;
     }
-    if (loaded && id == m_lastId && m_notice)
+    if (loaded && id == m_lastId && m_notice && m_notice->isVisible()) {
         m_notice->hide();
+        m_loader->setPageShown(true);
+    }
     reportLater(id, reached, loaded);
 }
 
@@ -125,10 +127,12 @@ void EnginePane::ShowNotice(const QString &text) {
         m_notice->setObjectName(QStringLiteral("notice"));
         m_notice->setAlignment(Qt::AlignCenter);
         m_notice->setWordWrap(true);
-        m_notice->setAutoFillBackground(true);
     }
     m_notice->setText(text);
     m_notice->setGeometry(m_host->rect());
+    // In the page's place: nothing of what it showed stays in view.
+    if (m_loader)
+        m_loader->setPageShown(false);
     m_notice->raise();
     m_notice->show();
 }

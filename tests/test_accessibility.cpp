@@ -12,8 +12,10 @@
 #include <QDBusReply>
 #include <QMultiHash>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +99,8 @@ struct Desktop {
         environment.insert(
             QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
             QStringLiteral("--proxy-server=http://127.0.0.1:%1").arg(closedLoopbackPort()));
+        // A desktop session has a runtime directory; without one Qt says so.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lanque"), {});
         return program.waitForStarted() ? QString() : QStringLiteral("the program did not start");
@@ -173,6 +177,7 @@ struct Desktop {
     }
 
     lanque::test::XServer xServer;
+    QTemporaryDir runtimeDir;
     QProcess sessionBus;
     QProcess accessibilityBus;
     QProcess program;
@@ -313,9 +318,32 @@ private Q_SLOTS:
             find(QStringLiteral("准备ing..."), QStringLiteral("label"));
         QVERIFY(status);
         QVERIFY(desktop.act(*query));
-        QTRY_VERIFY_WITH_TIMEOUT(desktop.name(*status) != u"准备ing...", 10000);
-        QVERIFY(QStringList({QStringLiteral("检查ing..."), QStringLiteral("查询失败...")})
-                    .contains(desktop.name(*status)));
+        // Every request goes to a closed port: the only answer is a failure.
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.name(*status), QStringLiteral("查询失败..."), 20000);
+    }
+
+    // Normal use prints nothing on standard error but the program's own
+    // notice that it runs without the sandbox (as root).
+    void standardErrorStaysQuiet() {
+        nodes = desktop.walk(*application);
+        const std::optional<Ref> qqTab =
+            find(QStringLiteral("QQ工具"), QStringLiteral("push button"));
+        QVERIFY(qqTab && desktop.act(*qqTab));
+        nodes = desktop.walk(*application);
+        std::optional<Ref> query;
+        bool inQqPanel = false;
+        for (const Node &node : nodes) {
+            inQqPanel = inQqPanel || node.name == u"QQ在线查询";
+            if (inQqPanel && node.name == u"查询是否在线")
+                query = node.ref;
+        }
+        QVERIFY(query && desktop.act(*query));
+        QVERIFY(appears(QStringLiteral("无法连接QQ服务"), QStringLiteral("label")));
+        QList<QByteArray> lines = desktop.program.readAllStandardError().split('\n');
+        lines.removeAll(QByteArray());
+        if (geteuid() == 0)
+            lines.removeOne("lanque: running as root, so the browser sandbox is turned off");
+        QVERIFY2(lines.isEmpty(), lines.join('\n').constData());
     }
 };
 

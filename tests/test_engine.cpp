@@ -159,6 +159,18 @@ private Q_SLOTS:
         QCOMPARE(f.completions.size(), 2);
     }
 
+    // Without the engine's helper every navigation fails, and the program goes on.
+    void aMissingHelperFailsEveryNavigation() {
+        qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+        PaneFixture f;
+        const NavigationId id = f.pane.Navigate(server.url(QStringLiteral("/page")));
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(f.completions.first().id, id);
+        QVERIFY(!f.completions.first().loaded);
+        QVERIFY(!f.engine.isStarted());
+    }
+
     void blankPaneNeedsNoEngine() {
         PaneFixture f(true);
         const NavigationId id = f.pane.Navigate(QStringLiteral("about:blank"));

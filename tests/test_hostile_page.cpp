@@ -31,6 +31,7 @@ QByteArray hostilePage(const QByteArray &outside) {
            elsewhere +
            "/fetch').then(() => report('fetch-answered'),\n"
            "                                 () => report('fetch-refused'));\n"
+           "report('wasm-' + typeof WebAssembly);\n"
            "const opened = window.open('/popup');\n"
            "report(opened ? 'window-opened' : 'window-refused');\n"
            "alert('hello');\n"
@@ -123,6 +124,7 @@ private Q_SLOTS:
 
         QVERIFY2(outside.targets.isEmpty(), outside.targets.join(' ').constData());
         QVERIFY(reported("fetch-refused"));
+        QVERIFY(reported("wasm-undefined")); // script runs without the JIT, so without WebAssembly
         QVERIFY(!site.targets.contains("/popup"));
         QVERIFY(reported("window-refused"));
         QVERIFY(reported("after-alert"));

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void qqPresenceImageIsShown() {
         EngineWindow w;
         QVERIFY(w.shown);
+        const QImage blank = w.paneOnTheWindow();
         QSignalSpy completions(w.platform.visiblePane, &BrowserPane::NavigateComplete2);
         w.c().cmdQchaxun->click();
         QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 20000);
@@ -141,14 +142,19 @@ private Q_SLOTS:
                  QByteArray("/pa?p=2:") + w.settings.DefaultQqNumber.toLatin1() + ":41");
         QWidget *pane = w.pane();
         // The served 77 x 22 image, at its own size, at the pane's top left
-        // like a picture on the window, on the frame's own background.
+        // like a picture on the window; around it, the frame as it looked
+        // before anything was loaded.
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(pane, Qt::green), QRect(0, 0, 77, 22), 10000);
         QCOMPARE(pane->size(), QSize(121, 59));
-        const QImage shown = pane->grab().toImage();
-        const QColor frame = w.frameColour();
-        for (const QPoint point : {QPoint(77, 0), QPoint(0, 22), QPoint(77, 22), QPoint(120, 58),
-                                   QPoint(100, 10), QPoint(10, 40)})
-            QCOMPARE(shown.pixelColor(point), frame);
+        const QImage shown = w.paneOnTheWindow();
+        const QRect image(0, 0, 77, 22);
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!image.contains(x, y) && shown.pixel(x, y) != blank.pixel(x, y))
+                    QFAIL(qPrintable(
+                        QStringLiteral("the pane differs from the frame at %1,%2").arg(x).arg(y)));
+            }
+        }
         QVERIFY(!w.notice() || w.notice()->isHidden());
     }
 

@@ -5,7 +5,6 @@
 #include "platform/engine/PageLoader.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QQuickWindow>
@@ -26,32 +25,7 @@ namespace lanque::engine {
 
 namespace {
 
-// The engine announces itself on standard error: that it was started from a
-// plugin, its graphics settings, that it draws without a GPU. None of it is
-// for the user; every other message goes where it went before.
-QtMessageHandler passOn = nullptr;
-
-void quietEngineMessages(QtMsgType type, const QMessageLogContext &context,
-                         const QString &message) {
-    static const QStringList chatter{
-        QStringLiteral("Qt WebEngine seems to be initialized from a plugin"),
-        QStringLiteral("No suitable graphics backend found"),
-        QStringLiteral("Scenegraph already initialized"),
-    };
-    for (const QString &start : chatter) {
-        if (message.startsWith(start))
-            return;
-    }
-    if (passOn)
-        passOn(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 void prepareEngineStart() {
-    passOn = qInstallMessageHandler(quietEngineMessages);
-    // The settings dump, unless the user asked for it with QT_LOGGING_RULES.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // The panes show a status image and small pages: software drawing does
     // that without bringing up OpenGL, which costs more time and memory than
     // the panes themselves.
@@ -66,7 +40,8 @@ void prepareEngineStart() {
     // to work with.
     for (const QByteArray &flag :
          {QByteArrayLiteral("--disable-gpu"), QByteArrayLiteral("--renderer-process-limit=1"),
-          QByteArrayLiteral("--js-flags=--jitless"),
+          // Comma-separated: V8 says nothing then of the two flags' overlap.
+          QByteArrayLiteral("--js-flags=--jitless,--no-expose-wasm"),
           // Chromium's own log lines (only fatal ones are left) are not for the user either.
           QByteArrayLiteral("--log-level=3")}) {
         if (!flags.contains(flag))

@@ -126,11 +126,9 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
         m_page = new GuardedPage(profile, guard, accepted, m_view);
         m_view->setPage(m_page);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        // The pane is part of the window: its background is the host's, before,
-        // during and after a load, and a lone image sits at its top left.
-        const QColor background = host->palette().color(QPalette::Window);
-        m_page->setBackgroundColor(background);
-        m_view->setAutoFillBackground(true);
+        // The pane is part of the window: what lies beneath it shows through,
+        // before, during and after a load, and a lone image sits at its top left.
+        m_page->setBackgroundColor(Qt::transparent);
         m_page->scripts().insert(imageOnTheWindow());
         m_view->setAccessibleName(host->accessibleName());
         host->setFocusProxy(m_view);
@@ -176,6 +174,11 @@ void PageLoader::stop() {
         return;
     cutShort();
     m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void PageLoader::setPageShown(bool shown) {
+    if (m_view)
+        m_view->setVisible(shown);
 }
 
 void PageLoader::cutShort() {

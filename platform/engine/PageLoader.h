@@ -27,6 +27,7 @@ public:
 
     void load(NavigationId id, const QString &address, LoadUntil until) override;
     void stop() override;
+    void setPageShown(bool shown) override;
 
 private:
     struct Navigation {

@@ -123,10 +123,10 @@ struct EngineWindow {
     }
     QWidget *pane() const { return window->findChild<QWidget *>(QStringLiteral("LQWBrowser")); }
     QLabel *notice() const { return pane()->findChild<QLabel *>(QStringLiteral("notice")); }
-    QColor frameColour() const {
-        return window->findChild<QWidget *>(QStringLiteral("fraStatus"))
-            ->palette()
-            .color(QPalette::Window);
+    // What the window shows where the pane lies.
+    QImage paneOnTheWindow() const {
+        return window->grab(QRect(pane()->mapTo(window.get(), QPoint(0, 0)), pane()->size()))
+            .toImage();
     }
     // Whether or not the Wangwang panel is the one shown.
     bool badgeIsOnline() const {
