@@ -92,6 +92,56 @@ private Q_SLOTS:
             QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
     }
 
+    // What the pane says over its page, on fakes: the pane reports, the panel speaks.
+    void paneNotices_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("reached"); // what the pane reports for that navigation
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QStringList>("notices");
+        const QString pending = QStringLiteral("查询中...");
+        const QString failed = QStringLiteral("无法连接QQ服务");
+        QTest::newRow("query answered")
+            << "cmdQchaxun"
+            << "http://qq-presence.test/pa" << true << QStringList{pending};
+        QTest::newRow("query failed")
+            << "cmdQchaxun"
+            << "http://qq-presence.test/pa" << false << QStringList{pending, failed};
+        QTest::newRow("chat failed")
+            << "cmdQliao"
+            << "http://qq-presence.test/msgrd" << false << QStringList{failed};
+        QTest::newRow("chat handed to the QQ client")
+            << "cmdQliao"
+            << "tencent://message/?uin=1" << false << QStringList();
+    }
+    void paneNotices() {
+        QFETCH(QString, button);
+        QFETCH(QString, reached);
+        QFETCH(bool, loaded);
+        QFETCH(QStringList, notices);
+        WindowFixture f;
+        WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
+        f.visiblePane().complete(f.visiblePane().lastId, reached, loaded);
+        QCOMPARE(f.visiblePane().notices, notices);
+    }
+
+    void onlyTheLatestNavigationSpeaks() {
+        WindowFixture f;
+        WindowFixture::click(f.controls().cmdQchaxun);
+        const NavigationId first = f.visiblePane().lastId;
+        WindowFixture::click(f.controls().cmdQchaxun);
+        f.visiblePane().complete(first, QStringLiteral("http://qq-presence.test/pa"), false);
+        QCOMPARE(f.visiblePane().notices, QStringList(2, QStringLiteral("查询中...")));
+    }
+
+    void aStoppedEngineIsSaid() {
+        WindowFixture f;
+        Q_EMIT f.visiblePane().EngineStopped();
+        QCOMPARE(f.visiblePane().notices, QStringList{EngineStoppedText});
+        WindowFixture::click(f.controls().cmdQchaxun);
+        f.visiblePane().complete(f.visiblePane().lastId, QString(), false);
+        QCOMPARE(f.visiblePane().notices.last(), EngineStoppedText);
+    }
+
     void buttonsFollowTheText() {
         WindowFixture f;
         const WindowModel &c = f.controls();
