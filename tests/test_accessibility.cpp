@@ -53,6 +53,10 @@ quint16 closedLoopbackPort() {
     return probe.serverPort(); // closed again when the probe goes
 }
 
+// The desktop's root object, held by the registry; programs are its children.
+const Ref RegistryRoot{QStringLiteral("org.a11y.atspi.Registry"),
+                       QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+
 struct Node {
     Ref ref;
     QString name;
@@ -89,6 +93,19 @@ struct Desktop {
         accessibility = QDBusConnection::connectToBus(busAddress.value(), QStringLiteral("a11y"));
         if (!accessibility.isConnected())
             return QStringLiteral("the accessibility bus cannot be reached");
+        // The registry is started on the bus's demand. A program that starts
+        // before it answers can miss registering with it and never appear, so
+        // the program starts only once the registry has answered.
+        if (!QTest::qWaitFor(
+                [&] {
+                    QDBusMessage call = QDBusMessage::createMethodCall(
+                        RegistryRoot.service, RegistryRoot.path.path(), AccessibleInterface,
+                        QStringLiteral("GetChildren"));
+                    return accessibility.call(call, QDBus::Block, 2000).type() ==
+                           QDBusMessage::ReplyMessage;
+                },
+                20000))
+            return QStringLiteral("the accessibility registry does not answer");
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -146,6 +163,27 @@ struct Desktop {
         call << text;
         return accessibility.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
     }
+    QString text(const Ref &of) {
+        QDBusMessage message = QDBusMessage::createMethodCall(of.service, of.path.path(),
+                                                              QStringLiteral("org.a11y.atspi.Text"),
+                                                              QStringLiteral("GetText"));
+        message << 0 << -1;
+        const QDBusReply<QString> reply = accessibility.call(message, QDBus::Block, 5000);
+        return reply.isValid() ? reply.value() : QString();
+    }
+    QStringList interfaces(const Ref &of) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            of.service, of.path.path(), AccessibleInterface, QStringLiteral("GetInterfaces"));
+        const QDBusReply<QStringList> reply = accessibility.call(call, QDBus::Block, 5000);
+        return reply.isValid() ? reply.value() : QStringList();
+    }
+    QDBusMessage call(const Ref &on, const QString &interface, const QString &method,
+                      const QVariantList &arguments = {}) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(on.service, on.path.path(), interface, method);
+        message.setArguments(arguments);
+        return accessibility.call(message, QDBus::Block, 5000);
+    }
     // Every object below `root`, depth first.
     QList<Node> walk(const Ref &root) {
         QList<Node> nodes;
@@ -159,8 +197,7 @@ struct Desktop {
     }
     // The program's application object, once it has joined the bus.
     std::optional<Ref> application() {
-        const Ref root{QStringLiteral("org.a11y.atspi.Registry"),
-                       QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+        const Ref &root = RegistryRoot;
         std::optional<Ref> found;
         (void)QTest::qWaitFor(
             [&] {
@@ -320,6 +357,54 @@ private Q_SLOTS:
         QVERIFY(desktop.act(*query));
         // Every request goes to a closed port: the only answer is a failure.
         QTRY_COMPARE_WITH_TIMEOUT(desktop.name(*status), QStringLiteral("查询失败..."), 20000);
+    }
+
+    // The numbers queried before are in the combo's list, on the bus: a
+    // screen reader can hear them and pick one.
+    void theHistoryListIsReadAndPicked() {
+        nodes = desktop.walk(*application);
+        const std::optional<Ref> qqTab =
+            find(QStringLiteral("QQ工具"), QStringLiteral("push button"));
+        QVERIFY(qqTab && desktop.act(*qqTab));
+        nodes = desktop.walk(*application);
+        std::optional<Ref> query;
+        bool inQqPanel = false;
+        for (const Node &node : nodes) {
+            inQqPanel = inQqPanel || node.name == u"QQ在线查询";
+            if (inQqPanel && node.name == u"查询是否在线")
+                query = node.ref;
+        }
+        const std::optional<Ref> combo =
+            find(QStringLiteral("请输入查询的QQ帐号或QQ群号"), QStringLiteral("combo box"));
+        QVERIFY(query && combo);
+        std::optional<Ref> list;
+        std::optional<Ref> typing;
+        for (const Ref &child : desktop.children(*combo)) {
+            if (desktop.role(child) == u"list")
+                list = child;
+            if (desktop.role(child) == u"text")
+                typing = child;
+        }
+        QVERIFY2(list, "the combo box offers no list");
+        QVERIFY(typing);
+        // A button pressed through the bus clicks a moment later: one at a time.
+        for (int queried = 1; queried <= 2; ++queried) {
+            QVERIFY(desktop.act(*query));
+            QTRY_COMPARE_WITH_TIMEOUT(desktop.children(*list).size(), queried, 10000);
+        }
+        QStringList entries;
+        for (const Ref &item : desktop.children(*list)) {
+            QCOMPARE(desktop.role(item), QStringLiteral("list item"));
+            entries.append(desktop.name(item));
+        }
+        QCOMPARE(entries, QStringList(2, QStringLiteral("123456789")));
+
+        // Something else typed, then an entry picked from the list.
+        QVERIFY(desktop.setText(*typing, QStringLiteral("5")));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.text(*typing), QStringLiteral("5"), 10000);
+        const Ref first = desktop.children(*list).first();
+        QVERIFY(desktop.act(first)); // its one action picks it
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.text(*typing), QStringLiteral("123456789"), 10000);
     }
 
     // Normal use prints nothing on standard error but the program's own
