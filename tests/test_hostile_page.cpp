@@ -85,6 +85,11 @@ class TestHostilePage : public QObject {
             return LoopbackServer::page(hostilePage(outside.host().toLatin1()));
         if (target == "/download")
             return download();
+        if (target == "/link") // a link that asks for a new window, filling the page
+            return LoopbackServer::page(
+                "<body style='margin:0'><a href='/popup-target' target='_blank'"
+                " onclick=\"fetch('/report/clicked')\""
+                " style='display:block;width:100vw;height:100vh;background:#0000ff'>x</a></body>");
         if (target == "/greedy") // two hand-offs while it loads, and more later
             return LoopbackServer::page(
                 "<script>location = 'tencent://one'; location = 'tencent://two';"
@@ -151,6 +156,28 @@ private Q_SLOTS:
         f.pane.Navigate(site.url(QStringLiteral("/allowed")));
         QVERIFY(f.waitForCompletions(2));
         QCOMPARE(f.desktop.opened, QStringList{QStringLiteral("tencent://one")});
+    }
+
+    // A user's click on a link that opens a new window opens none, and the
+    // link's page is never asked for.
+    void aClickedPopupLinkOpensNothing() {
+        PaneFixture f(true);
+        f.pane.Navigate(site.url(QStringLiteral("/link")));
+        QVERIFY(f.waitForCompletions(1));
+        QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(QColor(0, 0, 255)).size(), QSize(121, 59), 20000);
+        QWidget *surface = f.host->focusProxy();
+        while (surface && surface->focusProxy())
+            surface = surface->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
+        QTRY_VERIFY_WITH_TIMEOUT(reported("clicked"), 20000);
+        // A later navigation's report: the window, had there been one, had its time.
+        f.pane.Navigate(site.url(QStringLiteral("/allowed")));
+        QVERIFY(f.waitForCompletions(2));
+        QVERIFY(!site.targets.contains("/popup-target"));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || window == f.host.get(),
+                     window->metaObject()->className());
     }
 
     // The flows the services need still work.

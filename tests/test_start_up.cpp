@@ -1,0 +1,67 @@
+// What the program settles in its environment before Qt starts, for root and
+// for everyone else, whoever runs the tests.
+#include "app/StartUp.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Standard error, caught in a file while `run` runs.
+template <class Run> QByteArray standardErrorOf(Run run) {
+    QTemporaryFile caught;
+    if (!caught.open())
+        return "cannot catch standard error";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(caught.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    caught.seek(0);
+    return caught.readAll();
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    }
+
+    void sandboxIsOffForRootOnly_data() {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<bool>("sandboxOff");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("root") << true << true
+                              << QByteArray("lanque: running as root, so the browser sandbox is "
+                                            "turned off\n");
+        QTest::newRow("anyone else") << false << false << QByteArray();
+    }
+    void sandboxIsOffForRootOnly() {
+        QFETCH(bool, root);
+        QFETCH(bool, sandboxOff);
+        QFETCH(QByteArray, said);
+        const QByteArray printed = standardErrorOf([&] { lanque::prepareEngineEnvironment(root); });
+        QCOMPARE(printed, said);
+        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), sandboxOff);
+        // Drawing stays in software for everyone.
+        QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
+    }
+
+    void aUsersOwnGraphicsChoiceIsKept() {
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+        (void)standardErrorOf([] { lanque::prepareEngineEnvironment(false); });
+        QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("xcb_egl"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStartUp)
+#include "test_start_up.moc"
