@@ -89,7 +89,8 @@ class TestDesktopHandoff : public QObject {
         action();
         if (!QTest::qWaitFor([&] { return desktop->handed().size() > before; }, 15000))
             return QStringLiteral("(nothing handed over)");
-        QTest::qWait(200);
+        // A second hand-off for the same click would land before the next
+        // click's, and show there as one too many.
         const QStringList handed = desktop->handed();
         if (handed.size() != before + 1)
             return QStringLiteral("(handed over %1 times)").arg(handed.size() - before);

@@ -24,6 +24,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, message);
         WindowFixture f;
+        QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdOther);
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
         QCOMPARE(f.infoPrompts(), QStringList{message});
@@ -38,6 +39,7 @@ private Q_SLOTS:
         QFETCH(QString, account);
         QFETCH(QString, address);
         WindowFixture f;
+        QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdOther);
         WindowFixture::type(f.controls().txtOther, account);
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
@@ -52,6 +54,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, page);
         WindowFixture f;
+        QVERIFY(f.shown);
         auto *widget = f.window.findChild<QWidget *>(control);
         const QString textBefore = f.controls().cmbQQ->currentText();
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -66,6 +69,7 @@ private Q_SLOTS:
 
     void aPressOutsideTheLabelIsNoClick() {
         WindowFixture f;
+        QVERIFY(f.shown);
         auto *label = f.controls().lblDaohang;
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-5, -5));

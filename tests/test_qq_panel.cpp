@@ -66,6 +66,8 @@ private Q_SLOTS:
         QFETCH(QStringList, list);
 
         WindowFixture f;
+
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         auto *clicked = f.window.findChild<QAbstractButton *>(button);
         WindowFixture::replaceText(c.cmbQQ, typed);
@@ -119,6 +121,7 @@ private Q_SLOTS:
         QFETCH(bool, loaded);
         QFETCH(QStringList, notices);
         WindowFixture f;
+        QVERIFY(f.shown);
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
         f.visiblePane().complete(f.visiblePane().lastId, reached, loaded);
         QCOMPARE(f.visiblePane().notices, notices);
@@ -126,6 +129,7 @@ private Q_SLOTS:
 
     void onlyTheLatestNavigationSpeaks() {
         WindowFixture f;
+        QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdQchaxun);
         const NavigationId first = f.visiblePane().lastId;
         WindowFixture::click(f.controls().cmdQchaxun);
@@ -135,6 +139,7 @@ private Q_SLOTS:
 
     void aStoppedEngineIsSaid() {
         WindowFixture f;
+        QVERIFY(f.shown);
         Q_EMIT f.visiblePane().EngineStopped();
         QCOMPARE(f.visiblePane().notices, QStringList{EngineStoppedText});
         WindowFixture::click(f.controls().cmdQchaxun);
@@ -144,6 +149,7 @@ private Q_SLOTS:
 
     void buttonsFollowTheText() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         const auto enabled = [&c] {
             return QList<bool>{c.cmdQchaxun->isEnabled(), c.cmdQliao->isEnabled(),
@@ -163,6 +169,7 @@ private Q_SLOTS:
 
     void queryingTwiceListsTwice() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         WindowFixture::click(c.cmdQchaxun);
         WindowFixture::click(c.cmdQchaxun);
@@ -174,6 +181,7 @@ private Q_SLOTS:
 
     void joinUsesThePrefixHeldAtTheClick() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         c.txtQqun->setText(QStringLiteral("http://elsewhere.test/join/"));
         WindowFixture::replaceText(c.cmbQQ, QStringLiteral("12345678"));

@@ -171,6 +171,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         const PresenceCase &test = PresenceCases.at(index);
         WindowFixture f;
+        QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdWangwang);
         for (const Step &step : test.steps)
             perform(f, step);
@@ -240,6 +241,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QStringList, list);
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         WindowFixture::click(c.cmdWangwang);
         WindowFixture::type(c.cmbTaobao->lineEdit(), account);
@@ -264,6 +266,7 @@ private Q_SLOTS:
     void emptyAccountIsRefused() {
         QFETCH(QString, button);
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         WindowFixture::click(c.cmdWangwang);
         // Enabled at start although empty: no change has run yet.
@@ -279,6 +282,7 @@ private Q_SLOTS:
 
     void buttonsFollowTheText() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         WindowFixture::click(c.cmdWangwang);
         QTest::keyClicks(c.cmbTaobao->lineEdit(), QStringLiteral("x"));
@@ -290,6 +294,7 @@ private Q_SLOTS:
 
     void queryingTwiceListsTwice() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         WindowFixture::click(c.cmdWangwang);
         QTest::keyClicks(c.cmbTaobao->lineEdit(), QStringLiteral("a b"));

@@ -1,7 +1,10 @@
 #include "app/ClickableLabel.h"
 #include "app/PictureBox.h"
 #include "tests/support/TestMain.h"
+
 #include "tests/support/WindowFixture.h"
+#include <QClipboard>
+#include <QStringDecoder>
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -74,6 +77,14 @@ private Q_SLOTS:
         row("fraStatus", "fraQQ", {48, 136, 257, 85}, QStringLiteral("状态"));
         row("LQWBrowser", "fraStatus", {56, 16, 121, 59}, {});
         row("cmbQQ", "fraQQ", {96, 56, 161, 21}, QStringLiteral("100000001"));
+        row("lblFor", "LQPic", {56, 48, 297, 17},
+            QStringLiteral("集QQ、MSN、SKYPE、雅虎和淘宝于一体在线聊天工具"));
+        row("lblLQ", "LQPic", {32, 16, 217, 33}, QStringLiteral("蓝鹊在线聊天工具"));
+        row("lblexp", "fraOther", {272, 48, 73, 17}, QStringLiteral("例如：xq301"));
+        row("lblOther", "fraOther", {32, 24, 105, 17}, QStringLiteral("请输入其他帐号:"));
+        row("lblTL", "fraWangwang", {24, 32, 169, 17}, QStringLiteral("请输入查询的旺旺号:"));
+        row("lblQL", "fraQQ", {24, 32, 169, 17}, QStringLiteral("请输入查询的QQ帐号或QQ群号:"),
+            QStringLiteral("对方QQ帐号"));
     }
     void controls() {
         QFETCH(QString, name);
@@ -82,6 +93,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, toolTip);
         WindowFixture f;
+        QVERIFY(f.shown);
         auto *control = f.window.findChild<QWidget *>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget()->objectName(), container);
@@ -96,6 +108,7 @@ private Q_SLOTS:
 
     void bannerLabelsLookAsDesigned() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const auto colour = [&](const char *name) {
             return f.window.findChild<QLabel *>(QString::fromLatin1(name))
                 ->palette()
@@ -122,6 +135,7 @@ private Q_SLOTS:
 
     void windowFrame() {
         WindowFixture f;
+        QVERIFY(f.shown);
         QCOMPARE(f.window.windowTitle(), QStringLiteral("蓝鹊在线聊天工具"));
         QCOMPARE(f.window.size(), QSize(365, 358));
         QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
@@ -148,6 +162,7 @@ private Q_SLOTS:
 
     void startState() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         QVERIFY(c.fraQQ->isVisible());
         QVERIFY(c.fraWangwang->isHidden());
@@ -196,6 +211,7 @@ private Q_SLOTS:
         QFETCH(QStringList, clicks);
         QFETCH(QString, shown);
         WindowFixture f;
+        QVERIFY(f.shown);
         for (const QString &tab : clicks)
             WindowFixture::click(f.window.findChild<QAbstractButton *>(tab));
         for (const char *frame : {"fraQQ", "fraWangwang", "fraOther"}) {
@@ -211,6 +227,7 @@ private Q_SLOTS:
 
     void typedTextSurvivesSwitching() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         WindowFixture::replaceText(c.cmbQQ, QStringLiteral("42"));
         WindowFixture::click(c.cmdWangwang);
@@ -227,6 +244,7 @@ private Q_SLOTS:
 
     void comboKeepsTextAsTyped() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         c.cmbQQ->addItem(QStringLiteral("123456"));
         WindowFixture::replaceText(c.cmbQQ, QStringLiteral("12"));
@@ -239,6 +257,7 @@ private Q_SLOTS:
 
     void spaceClicksTheFocusedButton() {
         WindowFixture f;
+        QVERIFY(f.shown);
         f.controls().cmdWangwang->setFocus();
         QTest::keyClick(f.controls().cmdWangwang, Qt::Key_Space);
         QVERIFY(f.controls().fraWangwang->isVisible());
@@ -250,6 +269,7 @@ private Q_SLOTS:
     // Also run at a scale factor of 2: captions fit and pictures match the screen.
     void captionsFitAndPicturesAreSharp() {
         WindowFixture f;
+        QVERIFY(f.shown);
         const qreal ratio = f.window.devicePixelRatioF();
         const QMap<QString, QSize> pictureSizes = {{QStringLiteral("LQPic"), {436, 123}},
                                                    {QStringLiteral("imgThide"), {77, 18}},
@@ -280,15 +300,93 @@ private Q_SLOTS:
         QCOMPARE(f.window.grab().devicePixelRatio(), ratio);
     }
 
-    void tabOrder() {
+    // A paste longer than an input holds is cut at a character, never inside one.
+    void aLongPasteKeepsWholeCharacters_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("prefix"); // of the address, before the account
+        QTest::addColumn<QString>("charset");
+        QTest::newRow("msn, utf-8") << "cmdOther"
+                                    << "txtOther"
+                                    << "cmdMSN"
+                                    << "msnim:add?contact="
+                                    << "UTF-8";
+        QTest::newRow("wangwang, gb18030") << "cmdWangwang"
+                                           << "cmbTaobao"
+                                           << "cmdTchaxun"
+                                           << "http://wangwang.test:8081/online.ww?v=2&uid="
+                                           << "GB18030";
+    }
+    void aLongPasteKeepsWholeCharacters() {
+        QFETCH(QString, tab);
+        QFETCH(QString, input);
+        QFETCH(QString, button);
+        QFETCH(QString, prefix);
+        QFETCH(QString, charset);
         WindowFixture f;
-        const QStringList expected = {
-            QStringLiteral("cmbQQ"),  QStringLiteral("cmdQchaxun"),  QStringLiteral("cmdQliao"),
-            QStringLiteral("cmdQgp"), QStringLiteral("txtQqun"),     QStringLiteral("LQWBrowser1"),
-            QStringLiteral("cmdQQ"),  QStringLiteral("cmdWangwang"), QStringLiteral("cmdOther"),
-            QStringLiteral("LQPic"),  QStringLiteral("cmdAbout"),    QStringLiteral("LQWBrowser"),
-        };
-        // With the QQ panel shown, the controls of the hidden panels are skipped.
+        QVERIFY(f.shown);
+        WindowFixture::click(f.window.findChild<QAbstractButton *>(tab));
+        QWidget *target = f.window.findChild<QWidget *>(input);
+        auto *edit = qobject_cast<QLineEdit *>(target);
+        if (auto *combo = qobject_cast<QComboBox *>(target))
+            edit = combo->lineEdit();
+        QVERIFY(edit);
+        QString emoji;
+        for (int i = 0; i < 40000; ++i)
+            emoji += QStringLiteral("😀");
+        QGuiApplication::clipboard()->setText(emoji);
+        QVERIFY(QGuiApplication::clipboard()->text() == emoji);
+        edit->setFocus();
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QVERIFY(!edit->text().isEmpty());
+        WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
+        const QString sent = f.hiddenPane().navigations.last();
+        QVERIFY(sent.startsWith(prefix));
+        QString account = sent.mid(prefix.size());
+        account.chop(account.endsWith(QStringLiteral("&s=1")) ? 4 : 0);
+        QStringDecoder decoder(qPrintable(charset));
+        const QString received = decoder(QByteArray::fromPercentEncoding(account.toLatin1()));
+        QVERIFY(!decoder.hasError());
+        QCOMPARE(received.size() % 2, 0);
+        QCOMPARE(received, QString(emoji.left(received.size())));
+        QCOMPARE(received, edit->text());
+    }
+
+    // With one panel shown, the controls of the hidden panels are skipped.
+    void tabOrder_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList tabs = {QStringLiteral("cmdQQ"), QStringLiteral("cmdWangwang"),
+                                  QStringLiteral("cmdOther"), QStringLiteral("LQPic"),
+                                  QStringLiteral("cmdAbout")};
+        QTest::newRow("qq") << QStringLiteral("cmdQQ")
+                            << QStringList{QStringLiteral("cmbQQ"),
+                                           QStringLiteral("cmdQchaxun"),
+                                           QStringLiteral("cmdQliao"),
+                                           QStringLiteral("cmdQgp"),
+                                           QStringLiteral("txtQqun"),
+                                           QStringLiteral("LQWBrowser1")} +
+                                   tabs + QStringList{QStringLiteral("LQWBrowser")};
+        QTest::newRow("wangwang") << QStringLiteral("cmdWangwang")
+                                  << QStringList{QStringLiteral("cmbTaobao"),
+                                                 QStringLiteral("cmdTchaxun"),
+                                                 QStringLiteral("cmdTliao"),
+                                                 QStringLiteral("cmdAlichn")} +
+                                         tabs + QStringList{QStringLiteral("LQWBrowser1")};
+        QTest::newRow("other") << QStringLiteral("cmdOther")
+                               << QStringList{QStringLiteral("txtOther"), QStringLiteral("cmdMSN"),
+                                              QStringLiteral("cmdYahoo"),
+                                              QStringLiteral("cmdSkype")} +
+                                      tabs + QStringList{QStringLiteral("LQWBrowser1")};
+    }
+    void tabOrder() {
+        QFETCH(QString, tab);
+        QFETCH(QStringList, expected);
+        WindowFixture f;
+        QVERIFY(f.shown);
+        f.window.findChild<QAbstractButton *>(tab)->click();
+        f.window.findChild<QWidget *>(expected.first())->setFocus();
         QStringList walked;
         for (int i = 0; i < expected.size(); ++i) {
             QWidget *focused = QApplication::focusWidget();

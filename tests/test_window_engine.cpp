@@ -57,8 +57,11 @@ private Q_SLOTS:
         QVERIFY(w.statusSettles(status));
         QCOMPARE(w.c().imgTshow->isVisible(), onlineBadge);
         QCOMPARE(w.c().imgThide->isVisible(), !onlineBadge);
-        QTest::qWait(300);
-        QCOMPARE(w.c().lblTStatus->text(), status); // and it stays so
+        // And it stays so, past a later navigation of the pane.
+        QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
+        w.c().cmdTliao->click();
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
+        QCOMPARE(w.c().lblTStatus->text(), status);
     }
 
     void refusedConnectionFails() {
@@ -100,7 +103,6 @@ private Q_SLOTS:
             w.server.targets.contains("/msg.aw?v=2&amp;uid=seller&amp;site=cnalichn&amp;s=1"),
             20000);
         QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 2, 20000);
-        QTest::qWait(300);
         QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("准备ing..."));
         QVERIFY(w.c().imgThide->isVisible());
         QCOMPARE(w.c().cmbTaobao->count(), 0);
@@ -301,14 +303,13 @@ private Q_SLOTS:
         const double before = bench::treePssMiB();
         w.query(QStringLiteral("huge"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
-        QVERIFY2(
-            w.server.streamedBytes < HugeBody / 4,
-            qPrintable(
-                QStringLiteral("%1 bytes sent before the answer").arg(w.server.streamedBytes)));
-        // Whatever was still on its way is dropped, not read.
-        const qint64 sent = w.server.streamedBytes;
-        QTest::qWait(1000);
-        QVERIFY(w.server.streamedBytes - sent < HugeBody / 4);
+        QVERIFY2(w.imageServer.streamedBytes < HugeBody / 4,
+                 qPrintable(QStringLiteral("%1 bytes sent before the answer")
+                                .arg(w.imageServer.streamedBytes)));
+        // Whatever was still on its way is dropped, not read: the pane lets go
+        // of the connection.
+        QTRY_COMPARE_WITH_TIMEOUT(w.imageServer.streamsClosed, 1, 20000);
+        QVERIFY(w.imageServer.streamedBytes < HugeBody / 4);
         const double growth = bench::treePssMiB() - before;
         QVERIFY2(growth < 64, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
     }

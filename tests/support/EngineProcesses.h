@@ -5,8 +5,8 @@
 #include <QList>
 #include <QMap>
 #include <csignal>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace lanque::test {
 

@@ -118,6 +118,7 @@ void LoopbackServer::stream(QTcpSocket *socket, qint64 remaining) {
         streamedBytes += size;
     };
     connect(socket, &QTcpSocket::bytesWritten, this, more);
+    connect(socket, &QTcpSocket::disconnected, this, [this] { ++streamsClosed; });
     more();
 }
 

@@ -39,8 +39,9 @@ public:
 
     // The request targets (path and query, as sent) in the order they arrived.
     QList<QByteArray> targets;
-    // Bytes of streamed bodies written so far.
+    // Bytes of streamed bodies written so far, and streams the peer closed.
     qint64 streamedBytes = 0;
+    int streamsClosed = 0;
 
     // Stops listening: from now on a connection is refused.
     void close() { m_server.close(); }

@@ -12,12 +12,13 @@
 
 namespace lanque::test {
 
-// The real window on fake platform services, shown and active.
+// The real window on fake platform services, shown and active. A test checks
+// `shown` first: a failed set-up stops it.
 struct WindowFixture {
     WindowFixture() {
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        shown = QTest::qWaitForWindowActive(&window);
     }
 
     const WindowModel &controls() const { return window.model(); }
@@ -54,6 +55,7 @@ struct WindowFixture {
     EndpointSettings settings = testSettings();
     FakePlatform platform;
     frmCX window{settings, platform};
+    bool shown = false;
 };
 
 } // namespace lanque::test
