@@ -137,7 +137,12 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
                                                       platform.infoBox(), *m_presenceDetector);
     m_otherPanel =
         std::make_unique<OtherPanel>(m_model, m_addresses, *m_hiddenPane, platform.infoBox());
-    m_headerLinks = std::make_unique<HeaderLinks>(m_model, settings, platform.shellOpen());
+    m_headerLinks =
+        std::make_unique<HeaderLinks>(m_model, m_addresses.settings(), platform.shellOpen());
+    connect(qobject_cast<ClickableLabel *>(m_model.lblAD), &ClickableLabel::clicked,
+            m_headerLinks.get(), &HeaderLinks::lblADClicked);
+    connect(qobject_cast<ClickableLabel *>(m_model.lblDaohang), &ClickableLabel::clicked,
+            m_headerLinks.get(), &HeaderLinks::lblDaohangClicked);
 
     connect(m_model.cmdQQ, &QAbstractButton::clicked, this, [this] { showPanel(m_model.fraQQ); });
     connect(m_model.cmdWangwang, &QAbstractButton::clicked, this,

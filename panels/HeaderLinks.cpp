@@ -1,7 +1,6 @@
 #include "panels/HeaderLinks.h"
 
 #include "addresses/EndpointSettings.h"
-#include "app/ClickableLabel.h"
 #include "platform/DesktopServices.h"
 
 #include <QAbstractButton>
@@ -10,14 +9,19 @@ namespace lanque {
 
 HeaderLinks::HeaderLinks(const WindowModel &window, const EndpointSettings &settings,
                          ShellOpen &shellOpen, QObject *parent)
-    : QObject(parent) {
-    auto opener = [&shellOpen](QString page) {
-        return [&shellOpen, page] { shellOpen.open(page); };
-    };
-    connect(window.cmdAbout, &QAbstractButton::clicked, this, opener(settings.AboutPageAddress));
-    connect(window.lblAD, &ClickableLabel::clicked, this, opener(settings.AdPageAddress));
-    connect(window.lblDaohang, &ClickableLabel::clicked, this,
-            opener(settings.DirectoryPageAddress));
+    : QObject(parent)
+    , m_settings(settings)
+    , m_shellOpen(shellOpen) {
+    connect(window.cmdAbout, &QAbstractButton::clicked, this,
+            [this] { m_shellOpen.open(m_settings.AboutPageAddress); });
+}
+
+void HeaderLinks::lblADClicked() {
+    m_shellOpen.open(m_settings.AdPageAddress);
+}
+
+void HeaderLinks::lblDaohangClicked() {
+    m_shellOpen.open(m_settings.DirectoryPageAddress);
 }
 
 } // namespace lanque

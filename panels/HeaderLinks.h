@@ -10,12 +10,19 @@ struct EndpointSettings;
 class ShellOpen;
 
 // The About button and the two banner labels open the maker's pages in the
-// default web browser.
+// default web browser. The window reports the labels' clicks.
 class HeaderLinks final : public QObject {
     Q_OBJECT
 public:
     HeaderLinks(const WindowModel &window, const EndpointSettings &settings, ShellOpen &shellOpen,
                 QObject *parent = nullptr);
+
+    void lblADClicked();
+    void lblDaohangClicked();
+
+private:
+    const EndpointSettings &m_settings;
+    ShellOpen &m_shellOpen;
 };
 
 } // namespace lanque

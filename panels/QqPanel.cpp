@@ -21,7 +21,7 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     , m_shellOpen(shellOpen)
     , m_infoBox(infoBox)
     , m_numericTest(numericTest) {
-    connect(m_window.cmbQQ, &QComboBox::editTextChanged, this, &QqPanel::onChange);
+    enableWhileFilled(m_window.cmbQQ, {m_window.cmdQchaxun, m_window.cmdQliao, m_window.cmdQgp});
     connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::onQuery);
     connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::onChat);
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::onJoin);
@@ -42,13 +42,6 @@ void QqPanel::onNavigateComplete2(NavigationId id, const QString &reached, bool 
 void QqPanel::showFailure() {
     m_visiblePane.ShowNotice(m_engineStopped ? EngineStoppedText
                                              : QStringLiteral("无法连接QQ服务"));
-}
-
-void QqPanel::onChange() {
-    const bool enabled = !m_window.cmbQQ->currentText().isEmpty();
-    m_window.cmdQchaxun->setEnabled(enabled);
-    m_window.cmdQliao->setEnabled(enabled);
-    m_window.cmdQgp->setEnabled(enabled);
 }
 
 std::optional<QString> QqPanel::checkedNumber(const Check &check) {

@@ -28,7 +28,6 @@ private:
         QString defaultNumber;
     };
 
-    void onChange();
     void onNavigateComplete2(NavigationId id, const QString &reached, bool loaded);
     void showFailure();
     void onQuery();

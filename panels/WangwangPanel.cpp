@@ -19,17 +19,11 @@ WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &
     , m_hiddenPane(hiddenPane)
     , m_infoBox(infoBox)
     , m_detector(detector) {
-    connect(m_window.cmbTaobao, &QComboBox::editTextChanged, this, &WangwangPanel::onChange);
+    enableWhileFilled(m_window.cmbTaobao,
+                      {m_window.cmdTchaxun, m_window.cmdTliao, m_window.cmdAlichn});
     connect(m_window.cmdTchaxun, &QAbstractButton::clicked, this, &WangwangPanel::onQuery);
     connect(m_window.cmdTliao, &QAbstractButton::clicked, this, &WangwangPanel::onMessage);
     connect(m_window.cmdAlichn, &QAbstractButton::clicked, this, &WangwangPanel::onTradeMessage);
-}
-
-void WangwangPanel::onChange() {
-    const bool enabled = !m_window.cmbTaobao->currentText().isEmpty();
-    m_window.cmdTchaxun->setEnabled(enabled);
-    m_window.cmdTliao->setEnabled(enabled);
-    m_window.cmdAlichn->setEnabled(enabled);
 }
 
 bool WangwangPanel::accountGiven() {

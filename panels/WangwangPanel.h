@@ -21,7 +21,6 @@ public:
                   QObject *parent = nullptr);
 
 private:
-    void onChange();
     void onQuery();
     void onMessage();
     void onTradeMessage();

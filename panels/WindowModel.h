@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class QAbstractButton;
 class QComboBox;
@@ -10,8 +11,6 @@ class QLineEdit;
 class QWidget;
 
 namespace lanque {
-
-class ClickableLabel;
 
 // The title of every information box.
 inline const QString InfoBoxTitle = QStringLiteral("蓝鹊在线查询器");
@@ -31,8 +30,8 @@ struct WindowModel {
     QAbstractButton *cmdOther = nullptr;
 
     QAbstractButton *cmdAbout = nullptr;
-    ClickableLabel *lblAD = nullptr;
-    ClickableLabel *lblDaohang = nullptr;
+    QLabel *lblAD = nullptr; // links: the window reports their clicks
+    QLabel *lblDaohang = nullptr;
 
     QComboBox *cmbQQ = nullptr;
     QLineEdit *txtQqun = nullptr;
@@ -57,5 +56,9 @@ struct WindowModel {
 // Puts `text` into an editable combo box the way typing does: its change
 // handling runs even when the text was already there.
 void assignComboText(QComboBox *combo, const QString &text);
+
+// The buttons of a panel are enabled while its combo box holds any text, and
+// follow every change of it.
+void enableWhileFilled(QComboBox *combo, std::initializer_list<QAbstractButton *> buttons);
 
 } // namespace lanque
