@@ -32,21 +32,9 @@ NavigationId EnginePane::Locate(const QString &address) {
 
 NavigationId EnginePane::start(const QString &address, LoadUntil until) {
     const NavigationId id = ++m_lastId;
-    switch (routeForAddress(address)) {
-    case SchemeRoute::Refused:
+    if (!route(address, Asker::Program)) {
         reportLater(id, address, false);
         return id;
-    case SchemeRoute::Desktop:
-        // As a browser does, leaving the page for an application stops what it
-        // was loading.
-        if (m_loader)
-            m_loader->stop();
-        m_handOff.reset();
-        m_desktop.open(address);
-        reportLater(id, address, false);
-        return id;
-    case SchemeRoute::InPane:
-        break;
     }
     if (!m_loader && address == Blank) {
         reportLater(id, address, true);
@@ -100,17 +88,37 @@ void EnginePane::onRendererLost(bool forGood) {
 }
 
 bool EnginePane::acceptInPane(const QString &address) {
-    // What a page asks for itself, or is redirected to.
+    return route(address, Asker::Page);
+}
+
+bool EnginePane::route(const QString &address, Asker asker) {
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         return true;
     case SchemeRoute::Desktop:
-        // Only as part of what the user's click started, and once; whatever
-        // a page asks later, by timer or script, is refused.
-        if (m_handOff && !m_handOff->deadline.hasExpired()) {
-            m_handedOff = std::pair(m_handOff->navigation, address);
+        if (asker == Asker::Program) {
+            // As a browser does, leaving the page for an application stops
+            // what it was loading.
+            if (m_loader)
+                m_loader->stop();
             m_handOff.reset();
             m_desktop.open(address);
+        } else if (m_handOff && !m_handOff->deadline.hasExpired()) {
+            // A page leads there only as part of what the user's click
+            // started, and once; whatever it asks later is refused.
+            const NavigationId led = m_handOff->navigation;
+            m_handedOff = std::pair(led, address);
+            m_handOff.reset();
+            m_desktop.open(address);
+            // The engine leaves a navigation it was refused hanging: it ends
+            // here, where it led, once the engine is out of this call.
+            QMetaObject::invokeMethod(
+                this,
+                [this, led] {
+                    if (m_handedOff && m_handedOff->first == led)
+                        m_loader->stop();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     case SchemeRoute::Refused:

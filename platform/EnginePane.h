@@ -36,8 +36,13 @@ public:
     void ShowNotice(const QString &text) override;
 
 private:
+    enum class Asker { Program, Page };
+
     NavigationId start(const QString &address, LoadUntil until);
     bool acceptInPane(const QString &address) override;
+    // Where an address goes, whoever asks: true when the pane is to load it;
+    // otherwise it went to the desktop or nowhere.
+    bool route(const QString &address, Asker asker);
     void reportLater(NavigationId id, const QString &reached, bool loaded);
     void sayEngineStopped();
     void onFinished(NavigationId id, const QString &reached, bool loaded);

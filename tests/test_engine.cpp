@@ -121,11 +121,15 @@ private Q_SLOTS:
 
     void messengerSchemeFromServerGoesToTheDesktop() {
         PaneFixture f;
-        f.pane.Navigate(server.url(QStringLiteral("/to-qq-client")));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            f.desktop.opened,
-            QStringList{QStringLiteral("tencent://message/?uin=123&Site=maker.test&Menu=yes")},
-            20000);
+        const QString client =
+            QStringLiteral("tencent://message/?uin=123&Site=maker.test&Menu=yes");
+        const NavigationId id = f.pane.Navigate(server.url(QStringLiteral("/to-qq-client")));
+        QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened, QStringList{client}, 20000);
+        // It ended in the application the page led to.
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(f.completions.first().id, id);
+        QCOMPARE(f.completions.first().reached, client);
+        QVERIFY(!f.completions.first().loaded);
     }
 
     void otherSchemesAreRefused() {
@@ -150,9 +154,14 @@ private Q_SLOTS:
     void messengerAddressesGoStraightToTheDesktop() {
         QFETCH(QString, address);
         PaneFixture f;
-        f.pane.Navigate(address);
+        const NavigationId id = f.pane.Navigate(address);
         QCOMPARE(f.desktop.opened, QStringList{address});
         QVERIFY(!f.engine.isStarted()); // no engine needed to hand an address over
+        // Reported like every navigation: ended where it went, not loaded in the pane.
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(f.completions.first().id, id);
+        QCOMPARE(f.completions.first().reached, address);
+        QVERIFY(!f.completions.first().loaded);
     }
 
     void aLaterNavigationCutsTheFirstShort() {
