@@ -3,11 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-for tool in python3; do
-    if ! command -v "$tool" >/dev/null; then
-        sudo=()
-        if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$tool"
-    fi
-done
+source scripts/packages.sh
+ensure_packages python3
 exec xvfb-run -a -s "-screen 0 1024x768x24" python3 bench/run.py build/bin "${1:-11}"

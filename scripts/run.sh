@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display here: run the window under a virtual X server instead, with: xvfb-run -a build/bin/lanque"
-    exit 0
+    echo "No display here: run the window under a virtual X server instead, with: xvfb-run -a build/bin/lanque" >&2
+    exit 1
 fi
 exec build/bin/lanque
