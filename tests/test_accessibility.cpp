@@ -242,6 +242,24 @@ class TestAccessibility : public QObject {
         }
         return std::nullopt;
     }
+    // Shows the QQ panel through the bus and finds its 查询是否在线 (the
+    // Wangwang panel has one too, earlier in the tree).
+    std::optional<Ref> qqPanelQuery() {
+        nodes = desktop.walk(*application);
+        const std::optional<Ref> qqTab =
+            find(QStringLiteral("QQ工具"), QStringLiteral("push button"));
+        if (!qqTab || !desktop.act(*qqTab))
+            return std::nullopt;
+        nodes = desktop.walk(*application);
+        std::optional<Ref> query;
+        bool inQqPanel = false;
+        for (const Node &node : nodes) {
+            inQqPanel = inQqPanel || node.name == u"QQ在线查询";
+            if (inQqPanel && node.name == u"查询是否在线")
+                query = node.ref;
+        }
+        return query;
+    }
     // Waits until an object of that name and role is on the bus.
     std::optional<Ref> appears(const QString &name, const QString &role) {
         std::optional<Ref> found;
@@ -362,18 +380,7 @@ private Q_SLOTS:
     // The numbers queried before are in the combo's list, on the bus: a
     // screen reader can hear them and pick one.
     void theHistoryListIsReadAndPicked() {
-        nodes = desktop.walk(*application);
-        const std::optional<Ref> qqTab =
-            find(QStringLiteral("QQ工具"), QStringLiteral("push button"));
-        QVERIFY(qqTab && desktop.act(*qqTab));
-        nodes = desktop.walk(*application);
-        std::optional<Ref> query;
-        bool inQqPanel = false;
-        for (const Node &node : nodes) {
-            inQqPanel = inQqPanel || node.name == u"QQ在线查询";
-            if (inQqPanel && node.name == u"查询是否在线")
-                query = node.ref;
-        }
+        const std::optional<Ref> query = qqPanelQuery();
         const std::optional<Ref> combo =
             find(QStringLiteral("请输入查询的QQ帐号或QQ群号"), QStringLiteral("combo box"));
         QVERIFY(query && combo);
@@ -410,18 +417,7 @@ private Q_SLOTS:
     // Normal use prints nothing on standard error but the program's own
     // notice that it runs without the sandbox (as root).
     void standardErrorStaysQuiet() {
-        nodes = desktop.walk(*application);
-        const std::optional<Ref> qqTab =
-            find(QStringLiteral("QQ工具"), QStringLiteral("push button"));
-        QVERIFY(qqTab && desktop.act(*qqTab));
-        nodes = desktop.walk(*application);
-        std::optional<Ref> query;
-        bool inQqPanel = false;
-        for (const Node &node : nodes) {
-            inQqPanel = inQqPanel || node.name == u"QQ在线查询";
-            if (inQqPanel && node.name == u"查询是否在线")
-                query = node.ref;
-        }
+        const std::optional<Ref> query = qqPanelQuery();
         QVERIFY(query && desktop.act(*query));
         QVERIFY(appears(QStringLiteral("无法连接QQ服务"), QStringLiteral("label")));
         QList<QByteArray> lines = desktop.program.readAllStandardError().split('\n');
