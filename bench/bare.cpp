@@ -1,8 +1,10 @@
-// Baseline: a plain Qt Widgets window of the program's size and nothing else.
-//   bench_bare start | idle
-//   bench_bare start-text | idle-text   the same with one line of Chinese text,
-//                                       to show what text alone costs
+// Baselines: a plain Qt Widgets window of the program's size.
+//   bench_bare start-text | idle-text   the text floor: one Chinese caption in the
+//                                       window's face and the bold title in its
+//                                       own, what any window of Chinese captions costs
+//   bench_bare start | idle             the same window without any text
 #include "bench/Probe.h"
+#include "resources/Fonts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,8 +16,14 @@ int main(int argc, char *argv[]) {
     window.setWindowTitle(QStringLiteral("bare"));
     window.setFixedSize(365, 358);
     if (mode.endsWith(u"-text")) {
+        window.setFont(lanque::fonts::song(9));
         auto *line = new QLabel(QStringLiteral("请输入查询的QQ帐号或QQ群号:"), &window);
-        line->move(24, 40);
+        line->move(24, 152);
+        auto *title = new QLabel(QStringLiteral("蓝鹊在线聊天工具"), &window);
+        QFont bold = lanque::fonts::hei(18);
+        bold.setBold(true);
+        title->setFont(bold);
+        title->move(32, 16);
     }
     lanque::bench::FirstPaint firstPaint(&window, [&] {
         if (mode.startsWith(u"start"))

@@ -3,28 +3,31 @@
 #include "platform/EnginePane.h"
 #include "platform/SchemePolicy.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QProcess>
-#include <QUrl>
 #include <cmath>
+#include <cstdio>
 
 namespace lanque {
 
 void DesktopShellOpen::open(const QString &address) {
+    // Web pages come from the program, but the group page is built from a box
+    // a user can type into: nothing but the web and the messenger schemes.
     if (routeForAddress(address) == SchemeRoute::Refused)
         return;
-    const QByteArray encoded = address.toUtf8();
-    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
-    if (url.isValid() && url.toEncoded() == encoded) {
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    // QUrl cannot carry some messenger addresses unchanged (it reads the account
-    // of "callto://" as a host name, lower-cases it and rejects "%20" in it), so
-    // the desktop's opener gets the exact text instead; QDesktopServices would
-    // run the same opener.
-    QProcess::startDetached(QStringLiteral("xdg-open"), {address});
+    // The desktop's opener (what QDesktopServices runs here too) gets the exact
+    // text: QUrl would read the account of "callto://" as a host name,
+    // lower-case it and reject "%20" in it. What the opener says when no
+    // application takes the address repeats all of it, however long, so it is
+    // not passed on.
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({address});
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    if (!opener.startDetached())
+        std::fputs("lanque: xdg-open could not be started; install the package xdg-utils\n",
+                   stderr);
 }
 
 void MessageInfoBox::show(QWidget *owner, const QString &prompt, const QString &title) {

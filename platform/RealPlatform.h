@@ -7,8 +7,8 @@
 
 namespace lanque {
 
-// Opens web pages with QDesktopServices and messenger addresses with the
-// desktop's registered application, refusing every other scheme.
+// Opens web pages in the default browser and messenger addresses in the
+// desktop's registered application, through xdg-open; every other scheme is refused.
 class DesktopShellOpen final : public ShellOpen {
 public:
     void open(const QString &address) override;

@@ -311,6 +311,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(w.imageServer.streamsClosed, 1, 20000);
         QVERIFY(w.imageServer.streamedBytes < HugeBody / 4);
         const double growth = bench::treePssMiB() - before;
+        qInfo("a %lld-byte answer: judged after %lld bytes, memory grew by %.1f MiB", HugeBody,
+              qlonglong(w.imageServer.streamedBytes), growth);
         QVERIFY2(growth < 64, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
     }
 
