@@ -141,12 +141,8 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
     }
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
-    connect(&m_timeLimit, &QTimer::timeout, this, [this] {
-        if (!m_underWay)
-            return;
-        finish(m_underWay->address, false);
-        m_page->triggerAction(QWebEnginePage::Stop);
-    });
+    // Out of time, a navigation is stopped and fails as one cut short does.
+    connect(&m_timeLimit, &QTimer::timeout, this, &PageLoader::stop);
     refuseEverythingAsked(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
