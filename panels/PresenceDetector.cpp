@@ -33,9 +33,7 @@ PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineIma
 
 void PresenceDetector::showEngineStopped() {
     // Never as an answer of the service: nobody asked it.
-    m_window.imgTshow->setVisible(false);
-    m_window.imgThide->setVisible(true);
-    m_window.lblTStatus->setText(EngineStoppedText);
+    show(false, EngineStoppedText);
 }
 
 void PresenceDetector::watch(NavigationId query) {
@@ -57,20 +55,20 @@ void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reach
 }
 
 void PresenceDetector::show(PresenceAnswer answer) {
-    const bool online = answer == PresenceAnswer::Online;
-    m_window.imgTshow->setVisible(online);
-    m_window.imgThide->setVisible(!online);
     switch (answer) {
     case PresenceAnswer::Offline:
-        m_window.lblTStatus->setText(QStringLiteral("旺旺不在线..."));
-        break;
+        return show(false, QStringLiteral("旺旺不在线..."));
     case PresenceAnswer::Online:
-        m_window.lblTStatus->setText(QStringLiteral("旺旺在线..."));
-        break;
+        return show(true, QStringLiteral("旺旺在线..."));
     case PresenceAnswer::Failed:
-        m_window.lblTStatus->setText(QStringLiteral("查询失败..."));
-        break;
+        return show(false, QStringLiteral("查询失败..."));
     }
+}
+
+void PresenceDetector::show(bool onlineBadge, const QString &status) {
+    m_window.imgTshow->setVisible(onlineBadge);
+    m_window.imgThide->setVisible(!onlineBadge);
+    m_window.lblTStatus->setText(status);
 }
 
 } // namespace lanque

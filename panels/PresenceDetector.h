@@ -30,6 +30,7 @@ public:
 private:
     void onNavigateComplete2(NavigationId id, const QString &reached, bool loaded);
     void show(PresenceAnswer answer);
+    void show(bool onlineBadge, const QString &status);
     void showEngineStopped();
 
     const WindowModel &m_window;

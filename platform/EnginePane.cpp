@@ -13,6 +13,11 @@ namespace {
 const QString Blank = QStringLiteral("about:blank");
 } // namespace
 
+template <class Emit> void EnginePane::later(Emit emit) {
+    // Never from inside the call that caused it: the caller may not be ready.
+    QMetaObject::invokeMethod(this, std::move(emit), Qt::QueuedConnection);
+}
+
 EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
                        std::chrono::milliseconds timeLimit)
     : m_engine(engine)
@@ -83,8 +88,7 @@ void EnginePane::onRendererLost(bool forGood) {
         m_engine.markStopped();
         sayEngineStopped();
     }
-    QMetaObject::invokeMethod(
-        this, [this] { Q_EMIT ContentLost(); }, Qt::QueuedConnection);
+    later([this] { Q_EMIT ContentLost(); });
 }
 
 bool EnginePane::acceptInPane(const QString &address) {
@@ -148,14 +152,11 @@ void EnginePane::ShowNotice(const QString &text) {
 void EnginePane::sayEngineStopped() {
     if (std::exchange(m_saidEngineStopped, true))
         return;
-    QMetaObject::invokeMethod(
-        this, [this] { Q_EMIT EngineStopped(); }, Qt::QueuedConnection);
+    later([this] { Q_EMIT EngineStopped(); });
 }
 
 void EnginePane::reportLater(NavigationId id, const QString &reached, bool loaded) {
-    QMetaObject::invokeMethod(
-        this, [this, id, reached, loaded] { Q_EMIT NavigateComplete2(id, reached, loaded); },
-        Qt::QueuedConnection);
+    later([this, id, reached, loaded] { Q_EMIT NavigateComplete2(id, reached, loaded); });
 }
 
 } // namespace lanque

@@ -21,8 +21,9 @@ class ShellOpen;
 inline constexpr std::chrono::milliseconds HandOffWindow = std::chrono::seconds(5);
 
 // A browser pane whose engine page is made on the first navigation that needs
-// one. Until then a pane is blank: the host's own white surface. Messenger
-// addresses go to the desktop and other schemes are refused without the engine.
+// one. Until then a pane is blank: the host, which has no background of its
+// own. Messenger addresses go to the desktop and other schemes are refused
+// without the engine. Everything it reports, it reports from the event loop.
 class EnginePane final : public BrowserPane, private NavigationGuard {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ private:
     // otherwise it went to the desktop or nowhere.
     bool route(const QString &address, Asker asker);
     void reportLater(NavigationId id, const QString &reached, bool loaded);
+    template <class Emit> void later(Emit emit);
     void sayEngineStopped();
     void onFinished(NavigationId id, const QString &reached, bool loaded);
     void onRendererLost(bool forGood);

@@ -107,6 +107,11 @@ QWebEngineScript imageOnTheWindow() {
     return script;
 }
 
+// What a page is dropped for once its navigation has been decided.
+QUrl blankPage() {
+    return QUrl(QStringLiteral("about:blank"));
+}
+
 QString text(const QUrl &url) {
     return QString::fromUtf8(url.toEncoded());
 }
@@ -207,7 +212,7 @@ void PageLoader::onRendererGone() {
 }
 
 void PageLoader::onUrlChanged(const QUrl &url) {
-    if (url.isValid() && url != QUrl(QStringLiteral("about:blank")))
+    if (url.isValid() && url != blankPage())
         m_rendererLosses = 0;
     // The engine moves the page to a new address when the answer to the
     // navigation begins to arrive; failed loads show no page, so never get here.
@@ -219,7 +224,7 @@ void PageLoader::onUrlChanged(const QUrl &url) {
 
 void PageLoader::dropPage() {
     m_page->triggerAction(QWebEnginePage::Stop);
-    m_page->load(QUrl(QStringLiteral("about:blank")));
+    m_page->load(blankPage());
 }
 
 void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
