@@ -16,12 +16,19 @@ class QWidget;
 
 namespace lanque {
 
+// What leads a page to an address.
+enum class Lead {
+    Navigation, // a navigation the program started, and the redirects its server answers with
+    Redirect,   // the page's own redirect: its script while it loads, its refresh
+    PageAction, // anything else a page does: a link, a form, a timer's script
+};
+
 // Decides, for every navigation a page starts or is led to, whether it loads
 // in the pane; what goes to the desktop is handed over by the guard itself.
 class NavigationGuard {
 public:
     virtual ~NavigationGuard() = default;
-    virtual bool acceptInPane(const QString &address) = 0;
+    virtual bool acceptInPane(const QString &address, Lead lead) = 0;
 };
 
 // When a navigation counts as ended.

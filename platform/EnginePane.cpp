@@ -70,7 +70,7 @@ NavigationId EnginePane::start(const QString &address, LoadUntil until) {
 
 void EnginePane::onFinished(NavigationId id, const QString &reached, bool loaded) {
     if (m_handOff && m_handOff->navigation == id)
-        m_handOff.reset();
+        m_handOff->reported = true;
     if (m_handedOff && m_handedOff->first == id) {
         // It ended where the page led: in a desktop application.
         reportLater(id, std::exchange(m_handedOff, std::nullopt)->second, false);
@@ -91,11 +91,11 @@ void EnginePane::onRendererLost(bool forGood) {
     later([this] { Q_EMIT ContentLost(); });
 }
 
-bool EnginePane::acceptInPane(const QString &address) {
-    return route(address, Asker::Page);
+bool EnginePane::acceptInPane(const QString &address, Lead lead) {
+    return route(address, Asker::Page, lead);
 }
 
-bool EnginePane::route(const QString &address, Asker asker) {
+bool EnginePane::route(const QString &address, Asker asker, Lead lead) {
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         return true;
@@ -107,13 +107,17 @@ bool EnginePane::route(const QString &address, Asker asker) {
                 m_loader->stop();
             m_handOff.reset();
             m_desktop.open(address);
-        } else if (m_handOff && !m_handOff->deadline.hasExpired()) {
+        } else if (lead != Lead::PageAction && m_handOff && !m_handOff->deadline.hasExpired()) {
             // A page leads there only as part of what the user's click
-            // started, and once; whatever it asks later is refused.
-            const NavigationId led = m_handOff->navigation;
-            m_handedOff = std::pair(led, address);
-            m_handOff.reset();
+            // started, by a redirect, and once. Whatever else a page asks is
+            // refused: a link it clicks itself, a timer's script (also one of
+            // the page before, while the click's answer is on its way).
+            const HandOff handOff = *std::exchange(m_handOff, std::nullopt);
             m_desktop.open(address);
+            if (handOff.reported)
+                return false;
+            const NavigationId led = handOff.navigation;
+            m_handedOff = std::pair(led, address);
             // The engine leaves a navigation it was refused hanging: it ends
             // here, where it led, once the engine is out of this call.
             QMetaObject::invokeMethod(

@@ -17,7 +17,7 @@ class EngineHost;
 class ShellOpen;
 
 // How long after the program's own navigation a page may still lead to a
-// desktop application: the service's redirect, or its page's redirect while it loads.
+// desktop application: the service's redirect, or its page's own redirect.
 inline constexpr std::chrono::milliseconds HandOffWindow = std::chrono::seconds(5);
 
 // A browser pane whose engine page is made on the first navigation that needs
@@ -40,10 +40,10 @@ private:
     enum class Asker { Program, Page };
 
     NavigationId start(const QString &address, LoadUntil until);
-    bool acceptInPane(const QString &address) override;
+    bool acceptInPane(const QString &address, Lead lead) override;
     // Where an address goes, whoever asks: true when the pane is to load it;
     // otherwise it went to the desktop or nowhere.
-    bool route(const QString &address, Asker asker);
+    bool route(const QString &address, Asker asker, Lead lead = Lead::Navigation);
     void reportLater(NavigationId id, const QString &reached, bool loaded);
     template <class Emit> void later(Emit emit);
     void sayEngineStopped();
@@ -57,11 +57,12 @@ private:
     std::unique_ptr<EngineLoader> m_loader;
     NavigationId m_lastId = 0;
     bool m_saidEngineStopped = false;
-    // A page may lead to one desktop application: while the navigation that
-    // a click started is under way, and shortly after the click.
+    // A page may lead to one desktop application, by a redirect of the
+    // navigation a click started or of the page it loaded, shortly after the click.
     struct HandOff {
         NavigationId navigation;
         QDeadlineTimer deadline;
+        bool reported = false; // the navigation has ended; its page may still redirect
     };
     std::optional<HandOff> m_handOff;
     // The navigation whose page led to a desktop application, and where.

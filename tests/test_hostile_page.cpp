@@ -94,10 +94,32 @@ class TestHostilePage : public QObject {
             return LoopbackServer::page(
                 "<script>location = 'tencent://one'; location = 'tencent://two';"
                 "setInterval(() => { location = 'tencent://again' }, 50);</script>");
+        // The ways a page leads to an application, each after the click
+        // that loaded it; a refused one then says it asked.
+        if (target == "/by-script")
+            return LoopbackServer::page("<script>location.replace('tencent://script')</script>");
+        if (target == "/by-load-handler")
+            return LoopbackServer::page("<body onload=\"location = 'tencent://onload'\">");
+        if (target == "/by-refresh")
+            return LoopbackServer::page(
+                "<meta http-equiv='refresh' content='0;url=tencent://refresh'>");
+        if (target == "/by-own-click")
+            return LoopbackServer::page(
+                "<a href='tencent://clicked'>a</a><script>document.querySelector('a').click();"
+                "setTimeout(() => fetch('/report/asked'), 300)</script>");
+        if (target == "/by-timer")
+            return LoopbackServer::page(
+                "<script>setTimeout(() => { location = 'tencent://timer';"
+                "setTimeout(() => fetch('/report/asked'), 300) }, 10)</script>");
         if (target == "/chat")
             return LoopbackServer::redirect("tencent://message/?uin=1");
         if (target == "/allowed")
             return LoopbackServer::page("<img src='/allowed.png'>");
+        if (target == "/slow-allowed") { // the answer to the next click, while the old page asks
+            LoopbackServer::Response slow = LoopbackServer::page("<img src='/allowed.png'>");
+            slow.delayMs = 1500;
+            return slow;
+        }
         if (target == "/to-data")
             return LoopbackServer::redirect("data:text/html,<b>data</b>");
         if (target == "/to-javascript")
@@ -146,16 +168,56 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(home->path()), QStringList());
     }
 
+    // The page keeps asking, also while the next click's answer is on its way:
+    // that click's allowance is not the old page's. A later navigation's
+    // report shows time has passed.
+    void oneHandOffPerClick_data() {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("next answer quick") << QStringLiteral("/allowed");
+        QTest::newRow("next answer slow") << QStringLiteral("/slow-allowed");
+    }
     void oneHandOffPerClick() {
+        QFETCH(QString, next);
         PaneFixture f;
         f.pane.Navigate(site.url(QStringLiteral("/greedy")));
         QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened, QStringList{QStringLiteral("tencent://one")},
                                   20000);
         QVERIFY(f.waitForCompletions(1));
-        // The page keeps asking; a later navigation's report shows time has passed.
+        f.pane.Navigate(site.url(next));
+        QVERIFY(f.waitForCompletions(2));
+        QVERIFY2(f.desktop.opened == QStringList{QStringLiteral("tencent://one")},
+                 qPrintable(f.desktop.opened.join(QLatin1Char(' '))));
+    }
+
+    // A click's navigation leads to an application by its redirects, the
+    // server's or its page's own, and by nothing else the page does.
+    void aPageLeadsThereOnlyByARedirect_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("handedOff");
+        QTest::newRow("server redirect")
+            << QStringLiteral("/chat") << QStringList{QStringLiteral("tencent://message/?uin=1")};
+        QTest::newRow("script while it loads")
+            << QStringLiteral("/by-script") << QStringList{QStringLiteral("tencent://script")};
+        QTest::newRow("load handler") << QStringLiteral("/by-load-handler")
+                                      << QStringList{QStringLiteral("tencent://onload")};
+        QTest::newRow("refresh") << QStringLiteral("/by-refresh")
+                                 << QStringList{QStringLiteral("tencent://refresh")};
+        QTest::newRow("link it clicks itself") << QStringLiteral("/by-own-click") << QStringList{};
+        QTest::newRow("timer") << QStringLiteral("/by-timer") << QStringList{};
+    }
+    void aPageLeadsThereOnlyByARedirect() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, handedOff);
+        PaneFixture f;
+        f.pane.Navigate(site.url(path));
+        if (handedOff.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(reported("asked"), 20000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!f.desktop.opened.isEmpty(), 20000);
+        QCOMPARE(f.desktop.opened, handedOff);
         f.pane.Navigate(site.url(QStringLiteral("/allowed")));
         QVERIFY(f.waitForCompletions(2));
-        QCOMPARE(f.desktop.opened, QStringList{QStringLiteral("tencent://one")});
+        QCOMPARE(f.desktop.opened, handedOff);
     }
 
     // A user's click on a link that opens a new window opens none, and the

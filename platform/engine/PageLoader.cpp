@@ -17,6 +17,18 @@ namespace lanque::engine {
 
 namespace {
 
+Lead lead(QWebEnginePage::NavigationType type) {
+    switch (type) {
+    case QWebEnginePage::NavigationTypeTyped:
+        // Only the program loads an address; its server's redirects keep the type.
+        return Lead::Navigation;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return Lead::Redirect;
+    default:
+        return Lead::PageAction;
+    }
+}
+
 // Every navigation, whoever starts it, is put to the guard; the loader hears
 // of each address the page itself goes to.
 class GuardedPage final : public QWebEnginePage {
@@ -30,8 +42,8 @@ public:
         , m_accepted(std::move(accepted)) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
-        const bool accepted = m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()));
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
+        const bool accepted = m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()), lead(type));
         if (accepted && isMainFrame)
             m_accepted(url);
         return accepted;
