@@ -177,7 +177,7 @@ private Q_SLOTS:
         const bool outOfTime = QTest::currentDataTag() == QByteArray("service silent, out of time");
         EngineWindow w({.wangwangHost = {},
                         .timeLimit = outOfTime
-                                         ? std::chrono::milliseconds(1500)
+                                         ? test::ShortTimeLimit
                                          : std::chrono::milliseconds(std::chrono::minutes(2))});
         QVERIFY(w.shown);
         // An answer first, so that there is an old one to hide.
@@ -268,7 +268,7 @@ private Q_SLOTS:
 
     // A service that accepts the connection and never answers.
     void aSilentServiceRunsOutOfTime() {
-        EngineWindow w({.wangwangHost = {}, .timeLimit = std::chrono::milliseconds(1500)});
+        EngineWindow w({.wangwangHost = {}, .timeLimit = test::ShortTimeLimit});
         QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         w.query(QStringLiteral("silent"));

@@ -94,6 +94,10 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
     return LoopbackServer::page("<p>message page</p>");
 }
 
+// A time limit for tests that wait for it to run out: short, yet long enough
+// for a loaded machine to start the engine and answer from loopback within it.
+inline constexpr std::chrono::milliseconds ShortTimeLimit = std::chrono::seconds(4);
+
 // The real window on the real engine, its services on a loopback server.
 struct EngineWindow {
     struct Options {
