@@ -234,7 +234,7 @@ private Q_SLOTS:
         w.query(QStringLiteral("offline-seller"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
         w.query(QStringLiteral("slow"));
-        QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/online.ww?v=2&uid=slow&s=1"), 20000);
+        QVERIFY(w.serviceAsked(QStringLiteral("slow")));
         if (cutBy == u"cmdMSN") {
             w.c().cmdOther->click();
             QTest::keyClicks(w.c().txtOther, QStringLiteral("bob"));
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
         QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
         w.query(QStringLiteral("slow"));
-        QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/online.ww?v=2&uid=slow&s=1"), 20000);
+        QVERIFY(w.serviceAsked(QStringLiteral("slow")));
         w.query(QStringLiteral("silent"));
         QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("检查ing..."));
         // The first pending query is reported cut short; it changes nothing.
@@ -325,7 +325,7 @@ private Q_SLOTS:
         w.query(QStringLiteral("seller"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
         w.query(QStringLiteral("silent"));
-        QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/online.ww?v=2&uid=silent&s=1"), 20000);
+        QVERIFY(w.serviceAsked(QStringLiteral("silent")));
         QVERIFY(test::killEngineHelpers(true) > 0);
         QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
         QVERIFY(w.badgeIsOffline());

@@ -125,6 +125,11 @@ struct EngineWindow {
         WindowFixture::replaceText(c().cmbTaobao, account);
         c().cmdTchaxun->click();
     }
+    // Whether the presence service has been asked about `account` (an ASCII one).
+    bool serviceAsked(const QString &account) {
+        const QByteArray target = "/online.ww?v=2&uid=" + account.toLatin1() + "&s=1";
+        return QTest::qWaitFor([&] { return server.targets.contains(target); }, 20000);
+    }
     QWidget *pane() const { return window->findChild<QWidget *>(QStringLiteral("LQWBrowser")); }
     QLabel *notice() const { return pane()->findChild<QLabel *>(QStringLiteral("notice")); }
     // What the window shows where the pane lies.
