@@ -127,12 +127,14 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
 
     m_visiblePane = platform.createVisiblePane(m_visiblePaneHost);
     m_hiddenPane = platform.createHiddenPane();
+    m_qqLocator = platform.createLocator();
+    m_wangwangLocator = platform.createLocator();
     m_qqPanel =
-        std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, platform.shellOpen(),
-                                  platform.infoBox(), platform.numericTest());
-    m_presenceDetector =
-        std::make_unique<PresenceDetector>(m_model, m_addresses.WangwangOfflineImageAddress(),
-                                           settings.WangwangImageHost, *m_hiddenPane);
+        std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, *m_qqLocator,
+                                  platform.shellOpen(), platform.infoBox(), platform.numericTest());
+    m_presenceDetector = std::make_unique<PresenceDetector>(
+        m_model, m_addresses.WangwangOfflineImageAddress(), settings.WangwangImageHost,
+        *m_wangwangLocator, *m_hiddenPane);
     m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
                                                       platform.infoBox(), *m_presenceDetector);
     m_otherPanel =

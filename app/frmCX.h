@@ -10,6 +10,7 @@ namespace lanque {
 
 class BrowserPane;
 class HeaderLinks;
+class Locator;
 class OtherPanel;
 class Platform;
 class PresenceDetector;
@@ -40,6 +41,8 @@ private:
     QWidget *m_visiblePaneHost = nullptr;
     std::unique_ptr<BrowserPane> m_visiblePane;
     std::unique_ptr<BrowserPane> m_hiddenPane;
+    std::unique_ptr<Locator> m_qqLocator;
+    std::unique_ptr<Locator> m_wangwangLocator;
     std::unique_ptr<QqPanel> m_qqPanel;
     std::unique_ptr<PresenceDetector> m_presenceDetector;
     std::unique_ptr<WangwangPanel> m_wangwangPanel;

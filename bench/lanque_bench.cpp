@@ -20,28 +20,26 @@ using namespace lanque;
 
 namespace {
 
-// The real platform, keeping hold of the hidden pane so the benchmark can
-// listen to it after the window does.
+// The real platform, keeping hold of the presence questions so the benchmark
+// can listen to their answers after the window does.
 class WatchedPlatform final : public Platform {
 public:
     explicit WatchedPlatform(RealPlatform &real)
         : m_real(real) {}
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
-        auto pane = m_real.createVisiblePane(host);
-        visiblePane = pane.get();
-        return pane;
+        return m_real.createVisiblePane(host);
     }
-    std::unique_ptr<BrowserPane> createHiddenPane() override {
-        auto pane = m_real.createHiddenPane();
-        hiddenPane = pane.get();
-        return pane;
+    std::unique_ptr<BrowserPane> createHiddenPane() override { return m_real.createHiddenPane(); }
+    std::unique_ptr<Locator> createLocator() override {
+        auto locator = m_real.createLocator();
+        locators.append(locator.get());
+        return locator;
     }
     ShellOpen &shellOpen() override { return m_real.shellOpen(); }
     InfoBox &infoBox() override { return m_real.infoBox(); }
     const NumericTest &numericTest() const override { return m_real.numericTest(); }
 
-    BrowserPane *visiblePane = nullptr;
-    BrowserPane *hiddenPane = nullptr;
+    QList<Locator *> locators; // the QQ panel's, then the Wangwang panel's
 
 private:
     RealPlatform &m_real;
@@ -82,7 +80,7 @@ int main(int argc, char *argv[]) {
         clock.start();
         c.cmdTchaxun->click();
     };
-    QObject::connect(platform.hiddenPane, &BrowserPane::NavigateComplete2, [&] {
+    QObject::connect(platform.locators.at(1), &Locator::Answered, [&] {
         if (c.lblTStatus->text() == u"检查ing...")
             return;
         if (mode == u"queries") {
@@ -97,13 +95,10 @@ int main(int argc, char *argv[]) {
             _exit(0);
         QTimer::singleShot(50, query);
     });
-    QObject::connect(platform.visiblePane, &BrowserPane::NavigateComplete2,
-                     [&](NavigationId, const QString &reached) {
-                         if (reached == BlankPage)
-                             return;
-                         qqShown = true;
-                         reportWhenBothDone();
-                     });
+    QObject::connect(platform.locators.at(0), &Locator::Answered, [&] {
+        qqShown = true;
+        reportWhenBothDone();
+    });
 
     bench::FirstPaint firstPaint(&window, [&] {
         if (mode == u"start")

@@ -1,57 +1,47 @@
 #include "panels/PresenceDetector.h"
 
-#include "addresses/ServiceAddresses.h"
-
 #include <QLabel>
 #include <utility>
 
 namespace lanque {
 
-PresenceAnswer judgePresence(const QString &reached, bool loaded, const QString &offlineImage,
+PresenceAnswer judgePresence(const Located &answer, const QString &offlineImage,
                              const QString &imageHost) {
-    if (reached == offlineImage)
+    using Outcome = Located::Outcome;
+    if (answer.reached == offlineImage &&
+        (answer.outcome == Outcome::Answered || answer.outcome == Outcome::Failed))
         return PresenceAnswer::Offline;
     const QString onImageHost = QStringLiteral("http://") + imageHost + u'/';
-    if (loaded && reached.startsWith(onImageHost))
+    if (answer.answeredWith2xx() && answer.contentType.startsWith(u"image/") &&
+        answer.reached.startsWith(onImageHost))
         return PresenceAnswer::Online;
     return PresenceAnswer::Failed;
 }
 
 PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineImageAddress,
-                                   QString imageHost, BrowserPane &hiddenPane, QObject *parent)
+                                   QString imageHost, Locator &locator, BrowserPane &hiddenPane,
+                                   QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_offlineImageAddress(std::move(offlineImageAddress))
-    , m_imageHost(std::move(imageHost)) {
-    connect(&hiddenPane, &BrowserPane::NavigateComplete2, this,
-            &PresenceDetector::onNavigateComplete2);
-    connect(&hiddenPane, &BrowserPane::EngineStopped, this, [this] {
-        m_engineStopped = true;
-        showEngineStopped();
-    });
-}
-
-void PresenceDetector::showEngineStopped() {
+    , m_imageHost(std::move(imageHost))
+    , m_locator(locator) {
+    connect(&m_locator, &Locator::Answered, this, &PresenceDetector::onAnswered);
     // Never as an answer of the service: nobody asked it.
-    show(false, EngineStoppedText);
+    connect(&hiddenPane, &BrowserPane::EngineStopped, this,
+            [this] { show(false, EngineStoppedText); });
 }
 
-void PresenceDetector::watch(NavigationId query) {
-    m_query = query;
-    if (m_engineStopped)
-        return showEngineStopped();
+void PresenceDetector::ask(const QString &presenceAddress) {
+    m_query = m_locator.Locate(presenceAddress);
     // The badge stays as it was until the answer comes.
     m_window.lblTStatus->setText(QStringLiteral("检查ing..."));
 }
 
-void PresenceDetector::onNavigateComplete2(NavigationId id, const QString &reached, bool loaded) {
-    // Messages and messenger addresses go through the same pane but say nothing
-    // about presence.
-    if (id != m_query || reached == InitialLocation)
-        return;
-    if (m_engineStopped)
-        return showEngineStopped();
-    show(judgePresence(reached, loaded, m_offlineImageAddress, m_imageHost));
+void PresenceDetector::onAnswered(QuestionId id, const Located &answer) {
+    // A question that a newer one cut short is not the one shown.
+    if (id == m_query)
+        show(judgePresence(answer, m_offlineImageAddress, m_imageHost));
 }
 
 void PresenceDetector::show(PresenceAnswer answer) {

@@ -2,6 +2,7 @@
 
 #include "panels/WindowModel.h"
 #include "platform/BrowserPane.h"
+#include "platform/Locator.h"
 
 #include <QObject>
 
@@ -9,35 +10,36 @@ namespace lanque {
 
 enum class PresenceAnswer { Offline, Online, Failed };
 
-// What a presence query's navigation says. The service answers by sending the
-// pane on to one of its status images: the offline image means offline (even
-// when the image itself then fails), any other page that loaded from the image
-// host means online. Anything else is no answer of the service.
-PresenceAnswer judgePresence(const QString &reached, bool loaded, const QString &offlineImage,
+// What the answer to a presence question says. The service answers by
+// redirecting to one of its status images: the offline image means offline
+// (even when the image itself then fails), a picture that the image host
+// served means online. Anything else is no answer of the service: an HTTP
+// error, a page that is no picture, a refused redirect, no answer at all.
+PresenceAnswer judgePresence(const Located &answer, const QString &offlineImage,
                              const QString &imageHost);
 
-// The one writer of the Wangwang status text and badges: it shows that a
-// presence query is under way, then what the navigation of that query reached.
+// The one writer of the Wangwang status text and badges: it asks the
+// presence service, shows that the question is under way, then its answer.
 class PresenceDetector final : public QObject {
     Q_OBJECT
 public:
+    // `hiddenPane` loads the messages: the status says when its engine stops.
     PresenceDetector(const WindowModel &window, QString offlineImageAddress, QString imageHost,
-                     BrowserPane &hiddenPane, QObject *parent = nullptr);
+                     Locator &locator, BrowserPane &hiddenPane, QObject *parent = nullptr);
 
-    // A presence query is under way as navigation `query`; only its report is judged.
-    void watch(NavigationId query);
+    // Asks `presenceAddress`; only the answer to the latest question is shown.
+    void ask(const QString &presenceAddress);
 
 private:
-    void onNavigateComplete2(NavigationId id, const QString &reached, bool loaded);
+    void onAnswered(QuestionId id, const Located &answer);
     void show(PresenceAnswer answer);
     void show(bool onlineBadge, const QString &status);
-    void showEngineStopped();
 
     const WindowModel &m_window;
     const QString m_offlineImageAddress;
     const QString m_imageHost;
-    NavigationId m_query = 0; // navigations are numbered from 1
-    bool m_engineStopped = false;
+    Locator &m_locator;
+    QuestionId m_query = 0; // questions are numbered from 1
 };
 
 } // namespace lanque

@@ -12,12 +12,13 @@
 namespace lanque {
 
 QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
-                 BrowserPane &visiblePane, ShellOpen &shellOpen, InfoBox &infoBox,
+                 BrowserPane &visiblePane, Locator &locator, ShellOpen &shellOpen, InfoBox &infoBox,
                  const NumericTest &numericTest, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_addresses(addresses)
     , m_visiblePane(visiblePane)
+    , m_locator(locator)
     , m_shellOpen(shellOpen)
     , m_infoBox(infoBox)
     , m_numericTest(numericTest) {
@@ -26,17 +27,34 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::onChat);
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::onJoin);
     connect(&m_visiblePane, &BrowserPane::NavigateComplete2, this, &QqPanel::onNavigateComplete2);
-    connect(&m_visiblePane, &BrowserPane::ContentLost, this, &QqPanel::showFailure);
+    connect(&m_locator, &Locator::Answered, this, &QqPanel::onAnswered);
+    // A picture of a presence answer is no page: only a chat's page is lost
+    // with its renderer.
+    connect(&m_visiblePane, &BrowserPane::ContentLost, this, [this] {
+        if (m_latestChat)
+            showFailure();
+    });
     connect(&m_visiblePane, &BrowserPane::EngineStopped, this, [this] {
         m_engineStopped = true;
-        showFailure();
+        if (m_latestChat)
+            showFailure();
     });
 }
 
 void QqPanel::onNavigateComplete2(NavigationId id, const QString &reached, bool loaded) {
     // A chat the service handed to the QQ client is no failure.
-    if (id == m_latest && !loaded && routeForAddress(reached) != SchemeRoute::Desktop)
+    if (id == m_latestChat && !loaded && routeForAddress(reached) != SchemeRoute::Desktop)
         showFailure();
+}
+
+void QqPanel::onAnswered(QuestionId id, const Located &answer) {
+    if (id != m_latestQuery)
+        return;
+    // The status picture as the service served it, or nothing of it.
+    const bool picture =
+        answer.answeredWith2xx() && answer.bodyWhole && answer.contentType.startsWith(u"image/");
+    if (!picture || !m_visiblePane.ShowPicture(answer.body))
+        m_visiblePane.ShowNotice(QStringLiteral("无法连接QQ服务"));
 }
 
 void QqPanel::showFailure() {
@@ -72,7 +90,8 @@ void QqPanel::onQuery() {
         checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
         return;
-    m_latest = m_visiblePane.Navigate(m_addresses.QqPresenceAddress(*number));
+    m_latestChat = 0;
+    m_latestQuery = m_locator.Locate(m_addresses.QqPresenceAddress(*number));
     // Nothing of the last answer stays in view while this one is on its way.
     m_visiblePane.ShowNotice(QStringLiteral("查询中..."));
     m_window.cmbQQ->addItem(*number);
@@ -83,7 +102,8 @@ void QqPanel::onChat() {
         checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
         return;
-    m_latest = m_visiblePane.Navigate(m_addresses.QqChatAddress(*number));
+    m_latestQuery = 0;
+    m_latestChat = m_visiblePane.Navigate(m_addresses.QqChatAddress(*number));
 }
 
 void QqPanel::onJoin() {

@@ -2,6 +2,7 @@
 
 #include "panels/WindowModel.h"
 #include "platform/BrowserPane.h"
+#include "platform/Locator.h"
 
 #include <QObject>
 #include <optional>
@@ -17,9 +18,11 @@ class ShellOpen;
 class QqPanel final : public QObject {
     Q_OBJECT
 public:
+    // Presence is asked of `locator` and its picture shown in `visiblePane`,
+    // where the chat page loads too.
     QqPanel(const WindowModel &window, const ServiceAddresses &addresses, BrowserPane &visiblePane,
-            ShellOpen &shellOpen, InfoBox &infoBox, const NumericTest &numericTest,
-            QObject *parent = nullptr);
+            Locator &locator, ShellOpen &shellOpen, InfoBox &infoBox,
+            const NumericTest &numericTest, QObject *parent = nullptr);
 
 private:
     struct Check {
@@ -29,6 +32,7 @@ private:
     };
 
     void onNavigateComplete2(NavigationId id, const QString &reached, bool loaded);
+    void onAnswered(QuestionId id, const Located &answer);
     void showFailure();
     void onQuery();
     void onChat();
@@ -38,11 +42,14 @@ private:
     const WindowModel &m_window;
     const ServiceAddresses &m_addresses;
     BrowserPane &m_visiblePane;
+    Locator &m_locator;
     ShellOpen &m_shellOpen;
     InfoBox &m_infoBox;
     const NumericTest &m_numericTest;
-    // The pane's latest presence or chat navigation; only its end is shown.
-    NavigationId m_latest = 0;
+    // The latest click's presence question or chat navigation, the other 0:
+    // only its end is shown.
+    QuestionId m_latestQuery = 0;
+    NavigationId m_latestChat = 0;
     bool m_engineStopped = false;
 };
 

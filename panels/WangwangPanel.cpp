@@ -38,7 +38,7 @@ void WangwangPanel::onQuery() {
     if (!accountGiven())
         return;
     const QString account = m_window.cmbTaobao->currentText();
-    m_detector.watch(m_hiddenPane.Locate(m_addresses.WangwangPresenceAddress(account)));
+    m_detector.ask(m_addresses.WangwangPresenceAddress(account));
     m_window.cmbTaobao->addItem(account);
 }
 

@@ -12,6 +12,10 @@ using NavigationId = quint64;
 // reported as failed: a service that never answers gets no longer than this.
 inline constexpr std::chrono::milliseconds NavigationTimeLimit = std::chrono::seconds(15);
 
+// The languages the panes and presence questions ask the services for: the
+// window speaks Chinese whatever the system's locale.
+inline constexpr char ServiceLanguages[] = "zh-CN,zh;q=0.9";
+
 // An embedded browser pane as the window logic sees it.
 //
 // Every navigation id is reported exactly once by NavigateComplete2, and
@@ -27,15 +31,16 @@ public:
     // not loaded in the pane.
     virtual NavigationId Navigate(const QString &address) = 0;
 
-    // Like Navigate, for a question whose answer is where the address leads:
-    // reported as soon as the page it lands on begins to arrive; that page is
-    // then stopped and dropped, so no answer costs more than its first bytes.
-    virtual NavigationId Locate(const QString &address) = 0;
-
     // Covers what the pane shows with a short text in the window's font,
     // until the pane's latest navigation has loaded. A pane nobody sees
     // ignores it.
     virtual void ShowNotice(const QString &text) = 0;
+
+    // Shows `picture` (PNG, GIF, JPEG, ...) at the pane's top left in place of
+    // its page and any notice, animated when it has frames; false when it is
+    // no picture the pane shows (it does not decode, or it is too large).
+    // The next navigation takes its place.
+    virtual bool ShowPicture(const QByteArray &picture) = 0;
 
 Q_SIGNALS:
     // A navigation of the pane ended. `reached` is the address it ended on after
@@ -47,7 +52,7 @@ Q_SIGNALS:
 
     // The browser component behind the pane has stopped for good (it can start
     // no process to render pages): from now on every navigation fails, however
-    // the services would answer. Raised once.
+    // the services would answer. Raised each time a navigation fails for it.
     void EngineStopped();
 
     // What the pane showed is gone: the process that rendered it has died.

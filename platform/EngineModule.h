@@ -31,12 +31,6 @@ public:
     virtual bool acceptInPane(const QString &address, Lead lead) = 0;
 };
 
-// When a navigation counts as ended.
-enum class LoadUntil {
-    Finished,  // the page and everything in it has loaded, or failed
-    Committed, // the page it lands on begins to arrive; it is then stopped and dropped
-};
-
 // One page of the engine, shown in a host widget or in none.
 class EngineLoader {
 public:
@@ -49,7 +43,7 @@ public:
     virtual ~EngineLoader() = default;
     // Loads `address` as navigation `id`; a navigation still under way is
     // reported as cut short first, with the address it was sent to.
-    virtual void load(NavigationId id, const QString &address, LoadUntil until) = 0;
+    virtual void load(NavigationId id, const QString &address) = 0;
     // Stops the navigation under way, if any, and reports it as cut short.
     virtual void stop() = 0;
     // Shows or hides the page in its host; it goes on loading either way.

@@ -4,7 +4,10 @@
 #include "platform/EngineHost.h"
 #include "platform/SchemePolicy.h"
 
+#include "platform/BoundedPicture.h"
+
 #include <QLabel>
+#include <QMovie>
 #include <utility>
 
 namespace lanque {
@@ -19,24 +22,27 @@ template <class Emit> void EnginePane::later(Emit emit) {
 }
 
 EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
-                       std::chrono::milliseconds timeLimit)
+                       std::chrono::milliseconds timeLimit, std::chrono::milliseconds idleLimit)
     : m_engine(engine)
     , m_desktop(desktop)
     , m_host(host)
-    , m_timeLimit(timeLimit) {}
+    , m_timeLimit(timeLimit) {
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(idleLimit);
+    // Its renderer exits once no page needs it; a page left on show goes too.
+    connect(&m_idle, &QTimer::timeout, this, [this] {
+        if (!m_underWay) {
+            m_handOff.reset();
+            m_loader.reset();
+        }
+    });
+}
 
 EnginePane::~EnginePane() = default;
 
 NavigationId EnginePane::Navigate(const QString &address) {
-    return start(address, LoadUntil::Finished);
-}
-
-NavigationId EnginePane::Locate(const QString &address) {
-    return start(address, LoadUntil::Committed);
-}
-
-NavigationId EnginePane::start(const QString &address, LoadUntil until) {
     const NavigationId id = ++m_lastId;
+    clearPicture();
     if (!route(address, Asker::Program)) {
         reportLater(id, address, false);
         return id;
@@ -64,11 +70,17 @@ NavigationId EnginePane::start(const QString &address, LoadUntil until) {
             [this](bool forGood) { onRendererLost(forGood); });
     }
     m_handOff = HandOff{id, QDeadlineTimer(HandOffWindow)};
-    m_loader->load(id, address, until);
+    m_underWay = id;
+    m_idle.stop();
+    m_loader->load(id, address);
     return id;
 }
 
 void EnginePane::onFinished(NavigationId id, const QString &reached, bool loaded) {
+    if (id == m_underWay) {
+        m_underWay = 0;
+        m_idle.start();
+    }
     if (m_handOff && m_handOff->navigation == id)
         m_handOff->reported = true;
     if (m_handedOff && m_handedOff->first == id) {
@@ -138,6 +150,7 @@ bool EnginePane::route(const QString &address, Asker asker, Lead lead) {
 void EnginePane::ShowNotice(const QString &text) {
     if (!m_host)
         return;
+    clearPicture();
     if (!m_notice) {
         m_notice = new QLabel(m_host);
         m_notice->setObjectName(QStringLiteral("notice"));
@@ -153,9 +166,39 @@ void EnginePane::ShowNotice(const QString &text) {
     m_notice->show();
 }
 
-void EnginePane::sayEngineStopped() {
-    if (std::exchange(m_saidEngineStopped, true))
+bool EnginePane::ShowPicture(const QByteArray &picture) {
+    if (!m_host)
+        return false;
+    std::unique_ptr<QMovie> movie = decodeBoundedPicture(picture);
+    if (!movie)
+        return false;
+    clearPicture();
+    if (m_notice)
+        m_notice->hide();
+    if (m_loader)
+        m_loader->setPageShown(false);
+    // On the frame like the page's picture was: no background, top left.
+    m_picture = new QLabel(m_host);
+    m_picture->setObjectName(QStringLiteral("picture"));
+    m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_picture->setAccessibleName(m_host->accessibleName());
+    m_picture->setGeometry(m_host->rect());
+    movie->setParent(m_picture);
+    m_picture->setMovie(movie.get());
+    movie.release()->start();
+    m_picture->show();
+    return true;
+}
+
+void EnginePane::clearPicture() {
+    if (!m_picture)
         return;
+    delete m_picture.data();
+    if (m_loader && !(m_notice && m_notice->isVisible()))
+        m_loader->setPageShown(true);
+}
+
+void EnginePane::sayEngineStopped() {
     later([this] { Q_EMIT EngineStopped(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -20,6 +21,10 @@ class ShellOpen;
 // desktop application: the service's redirect, or its page's own redirect.
 inline constexpr std::chrono::milliseconds HandOffWindow = std::chrono::seconds(5);
 
+// How long a pane's page stays with nothing under way before it is given
+// back, with the renderer that drew it; the next navigation makes a new one.
+inline constexpr std::chrono::milliseconds PageIdleLimit = std::chrono::seconds(60);
+
 // A browser pane whose engine page is made on the first navigation that needs
 // one. Until then a pane is blank: the host, which has no background of its
 // own. Messenger addresses go to the desktop and other schemes are refused
@@ -29,17 +34,18 @@ class EnginePane final : public BrowserPane, private NavigationGuard {
 public:
     // With a host the pane shows what it loads inside it; without, nobody sees it.
     EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
-               std::chrono::milliseconds timeLimit = NavigationTimeLimit);
+               std::chrono::milliseconds timeLimit = NavigationTimeLimit,
+               std::chrono::milliseconds idleLimit = PageIdleLimit);
     ~EnginePane() override;
 
     NavigationId Navigate(const QString &address) override;
-    NavigationId Locate(const QString &address) override;
     void ShowNotice(const QString &text) override;
+    bool ShowPicture(const QByteArray &picture) override;
 
 private:
     enum class Asker { Program, Page };
 
-    NavigationId start(const QString &address, LoadUntil until);
+    void clearPicture();
     bool acceptInPane(const QString &address, Lead lead) override;
     // Where an address goes, whoever asks: true when the pane is to load it;
     // otherwise it went to the desktop or nowhere.
@@ -56,7 +62,10 @@ private:
     const std::chrono::milliseconds m_timeLimit;
     std::unique_ptr<EngineLoader> m_loader;
     NavigationId m_lastId = 0;
-    bool m_saidEngineStopped = false;
+    // The engine's navigation under way, 0 when there is none.
+    NavigationId m_underWay = 0;
+    // Started when the page has nothing under way; on time-out the page goes.
+    QTimer m_idle;
     // A page may lead to one desktop application, by a redirect of the
     // navigation a click started or of the page it loaded, shortly after the click.
     struct HandOff {
@@ -68,6 +77,7 @@ private:
     // The navigation whose page led to a desktop application, and where.
     std::optional<std::pair<NavigationId, QString>> m_handedOff;
     QPointer<QLabel> m_notice;
+    QPointer<QLabel> m_picture;
 };
 
 } // namespace lanque

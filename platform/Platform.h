@@ -2,6 +2,7 @@
 
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
+#include "platform/Locator.h"
 
 #include <memory>
 
@@ -17,6 +18,8 @@ public:
     // The visible pane draws inside `host`; the hidden pane has no surface at all.
     virtual std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) = 0;
     virtual std::unique_ptr<BrowserPane> createHiddenPane() = 0;
+    // Asks presence questions without a page.
+    virtual std::unique_ptr<Locator> createLocator() = 0;
 
     virtual ShellOpen &shellOpen() = 0;
     virtual InfoBox &infoBox() = 0;

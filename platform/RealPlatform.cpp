@@ -1,9 +1,12 @@
 #include "platform/RealPlatform.h"
 
 #include "platform/EnginePane.h"
+#include "platform/NetworkLocator.h"
 #include "platform/SchemePolicy.h"
 
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QProcess>
 #include <cmath>
 #include <cstdio>
@@ -49,8 +52,26 @@ bool LocaleNumericTest::isNumeric(const QString &text) const {
 }
 
 RealPlatform::RealPlatform(QLocale systemLocale, QStringList serviceSites, QString engineModule)
-    : m_engine(std::move(engineModule), EngineOptions{.sites = std::move(serviceSites)})
+    : m_serviceSites(serviceSites)
+    , m_engine(std::move(engineModule), EngineOptions{.sites = std::move(serviceSites)})
     , m_numericTest(std::move(systemLocale)) {}
+
+RealPlatform::~RealPlatform() = default;
+
+QNetworkAccessManager &RealPlatform::network() {
+    if (!m_network) {
+        // A proxy the user has set for the system is the way out, as for the panes.
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        // It has no cache and stores nothing; each question keeps its cookies out.
+        m_network = std::make_unique<QNetworkAccessManager>();
+    }
+    return *m_network;
+}
+
+std::unique_ptr<Locator> RealPlatform::createLocator() {
+    return std::make_unique<NetworkLocator>(
+        [this]() -> QNetworkAccessManager & { return network(); }, m_serviceSites);
+}
 
 std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {
     return std::make_unique<EnginePane>(m_engine, m_shellOpen, host);

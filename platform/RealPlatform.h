@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+class QNetworkAccessManager;
+
 namespace lanque {
 
 // Opens web pages in the default browser and messenger addresses in the
@@ -40,11 +42,18 @@ public:
 
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override;
     std::unique_ptr<BrowserPane> createHiddenPane() override;
+    std::unique_ptr<Locator> createLocator() override;
     ShellOpen &shellOpen() override { return m_shellOpen; }
     InfoBox &infoBox() override { return m_infoBox; }
     const NumericTest &numericTest() const override { return m_numericTest; }
 
+    ~RealPlatform() override;
+
 private:
+    QNetworkAccessManager &network();
+
+    const QStringList m_serviceSites;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     EngineHost m_engine;
     DesktopShellOpen m_shellOpen;
     MessageInfoBox m_infoBox;

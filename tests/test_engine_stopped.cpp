@@ -2,7 +2,10 @@
 // process of its own.
 #include "tests/support/EngineProcesses.h"
 #include "tests/support/EngineWindow.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestMain.h"
+
+#include <QSignalSpy>
 
 using namespace lanque;
 using test::EngineWindow;
@@ -12,25 +15,35 @@ class TestEngineStopped : public QObject {
 
 private Q_SLOTS:
     // With every helper process gone the engine can render nothing more: the
-    // window says so, never as an answer of the service.
-    void aStoppedEngineIsSaidOnce() {
+    // window says so where the engine is used, never as an answer of the
+    // service. Presence is asked without the engine and goes on as ever.
+    void aStoppedEngineIsSaidWhereItIsUsed() {
         EngineWindow w;
         QVERIFY(w.shown);
         w.c().cmdWangwang->click();
-        w.query(QStringLiteral("seller"));
-        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
+        QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
+        QSignalSpy stopped(w.platform.hiddenPane, &BrowserPane::EngineStopped);
+        w.c().cmdTliao->click();
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
+        QVERIFY(reports.last().at(2).toBool());
         QVERIFY(test::killEngineHelpers(false) > 0);
-        w.query(QStringLiteral("offline-seller"));
+        w.c().cmdTliao->click();
         QVERIFY(w.statusSettles(EngineStoppedText));
         QVERIFY(w.badgeIsOffline());
         w.query(QStringLiteral("seller"));
-        QCOMPARE(w.c().lblTStatus->text(), EngineStoppedText);
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        w.c().cmdTliao->click();
+        QVERIFY(w.statusSettles(EngineStoppedText));
+        QCOMPARE(stopped.size(), 2); // once for each message
         w.c().cmdQQ->click();
-        w.c().cmdQchaxun->click();
+        w.c().cmdQliao->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.notice() && w.notice()->isVisible() &&
                                      w.notice()->text() == EngineStoppedText,
                                  20000);
-        QCOMPARE(w.c().lblTStatus->text(), EngineStoppedText);
+        w.c().cmdQchaxun->click();
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
+        QVERIFY(w.notice()->isHidden());
     }
 };
 

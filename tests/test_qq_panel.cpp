@@ -4,8 +4,12 @@
 using namespace lanque;
 using test::WindowFixture;
 
+using test::FakeLocator;
+
 class TestQqPanel : public QObject {
     Q_OBJECT
+
+    static FakeLocator &qqLocator(WindowFixture &f) { return *f.platform.locators.at(0); }
 
 private Q_SLOTS:
     void actions_data() {
@@ -13,7 +17,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: none shown
         QTest::addColumn<QString>("textAfter");
-        QTest::addColumn<QStringList>("navigated"); // after the start-up "about:blank"
+        // Loaded in the pane after the start-up "about:blank", or asked without a page.
+        QTest::addColumn<QStringList>("navigated");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QStringList>("list");
 
@@ -85,7 +90,9 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), c.cmbQQ);
         }
         QCOMPARE(c.cmbQQ->currentText(), textAfter);
-        QCOMPARE(f.visiblePane().navigations.mid(1), navigated);
+        QCOMPARE(f.visiblePane().navigations.mid(1) + qqLocator(f).asked, navigated);
+        // Presence is asked without the pane.
+        QCOMPARE(qqLocator(f).asked.size(), button == u"cmdQchaxun" ? navigated.size() : 0);
         QCOMPARE(f.platform.shell.opened, opened);
         QCOMPARE(WindowFixture::items(c.cmbQQ), list);
         QVERIFY(f.hiddenPane().navigations.isEmpty());
@@ -94,57 +101,100 @@ private Q_SLOTS:
             QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
     }
 
-    // What the pane says over its page, on fakes: the pane reports, the panel speaks.
-    void paneNotices_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("reached"); // what the pane reports for that navigation
-        QTest::addColumn<bool>("loaded");
+    // What the pane shows for a presence answer, on fakes: the panel decides,
+    // the pane draws.
+    void presenceAnswers_data() {
+        QTest::addColumn<Located>("answer");
         QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<int>("pictures");
         const QString pending = QStringLiteral("查询中...");
         const QString failed = QStringLiteral("无法连接QQ服务");
-        QTest::newRow("query answered")
-            << "cmdQchaxun"
-            << "http://qq-presence.test/pa" << true << QStringList{pending};
-        QTest::newRow("query failed")
-            << "cmdQchaxun"
-            << "http://qq-presence.test/pa" << false << QStringList{pending, failed};
-        QTest::newRow("chat failed")
-            << "cmdQliao"
-            << "http://qq-presence.test/msgrd" << false << QStringList{failed};
+        const QString at = QStringLiteral("http://qq-presence.test/pa?p=2:100000001:41");
+        QTest::newRow("a picture") << FakeLocator::answered(at) << QStringList{pending} << 1;
+        QTest::newRow("no answer") << FakeLocator::failed(at) << QStringList{pending, failed} << 0;
+        QTest::newRow("no answer in time") << FakeLocator::failed(at, Located::Outcome::TimedOut)
+                                           << QStringList{pending, failed} << 0;
+        QTest::newRow("a page") << FakeLocator::answered(at, 200, QStringLiteral("text/html"))
+                                << QStringList{pending, failed} << 0;
+        QTest::newRow("an http error with a picture")
+            << FakeLocator::answered(at, 404) << QStringList{pending, failed} << 0;
+        QTest::newRow("a picture that does not decode")
+            << FakeLocator::answered(at, 200, QStringLiteral("image/png"), "not a picture")
+            << QStringList{pending, failed} << 1;
+        Located cut = FakeLocator::answered(at);
+        cut.bodyWhole = false;
+        QTest::newRow("a picture longer than is read") << cut << QStringList{pending, failed} << 0;
+    }
+    void presenceAnswers() {
+        QFETCH(Located, answer);
+        QFETCH(QStringList, notices);
+        QFETCH(int, pictures);
+        WindowFixture f;
+        QVERIFY(f.shown);
+        WindowFixture::click(f.controls().cmdQchaxun);
+        qqLocator(f).answer(qqLocator(f).lastId, answer);
+        QCOMPARE(f.visiblePane().notices, notices);
+        QCOMPARE(f.visiblePane().pictures.size(), pictures);
+        if (pictures)
+            QCOMPARE(f.visiblePane().pictures.first(), answer.body);
+    }
+
+    void chatNotices_data() {
+        QTest::addColumn<QString>("reached"); // what the pane reports for the chat
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("chat loaded") << "http://qq-presence.test/msgrd" << true << QStringList();
+        QTest::newRow("chat failed") << "http://qq-presence.test/msgrd" << false
+                                     << QStringList{QStringLiteral("无法连接QQ服务")};
         QTest::newRow("chat handed to the QQ client")
-            << "cmdQliao"
             << "tencent://message/?uin=1" << false << QStringList();
     }
-    void paneNotices() {
-        QFETCH(QString, button);
+    void chatNotices() {
         QFETCH(QString, reached);
         QFETCH(bool, loaded);
         QFETCH(QStringList, notices);
         WindowFixture f;
         QVERIFY(f.shown);
-        WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
+        WindowFixture::click(f.controls().cmdQliao);
         f.visiblePane().complete(f.visiblePane().lastId, reached, loaded);
         QCOMPARE(f.visiblePane().notices, notices);
     }
 
-    void onlyTheLatestNavigationSpeaks() {
+    // Only the latest click speaks: an older question or chat, however it ended, does not.
+    void onlyTheLatestClickSpeaks() {
         WindowFixture f;
         QVERIFY(f.shown);
-        WindowFixture::click(f.controls().cmdQchaxun);
-        const NavigationId first = f.visiblePane().lastId;
-        WindowFixture::click(f.controls().cmdQchaxun);
-        f.visiblePane().complete(first, QStringLiteral("http://qq-presence.test/pa"), false);
+        const WindowModel &c = f.controls();
+        const QString at = QStringLiteral("http://qq-presence.test/pa");
+        WindowFixture::click(c.cmdQchaxun);
+        const QuestionId first = qqLocator(f).lastId;
+        WindowFixture::click(c.cmdQchaxun);
+        qqLocator(f).answer(first, FakeLocator::failed(at));
         QCOMPARE(f.visiblePane().notices, QStringList(2, QStringLiteral("查询中...")));
+        WindowFixture::click(c.cmdQliao);
+        const NavigationId chat = f.visiblePane().lastId;
+        WindowFixture::click(c.cmdQchaxun);
+        f.visiblePane().complete(chat, at, false);
+        Q_EMIT f.visiblePane().ContentLost();
+        QCOMPARE(f.visiblePane().notices, QStringList(3, QStringLiteral("查询中...")));
+        // Positive control: the latest question's answer is shown.
+        qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(at));
+        QCOMPARE(f.visiblePane().notices.last(), QStringLiteral("无法连接QQ服务"));
     }
 
-    void aStoppedEngineIsSaid() {
+    // The engine loads chats only: a presence question does not need it.
+    void aStoppedEngineIsSaidForChats() {
         WindowFixture f;
         QVERIFY(f.shown);
+        WindowFixture::click(f.controls().cmdQliao);
         Q_EMIT f.visiblePane().EngineStopped();
         QCOMPARE(f.visiblePane().notices, QStringList{EngineStoppedText});
-        WindowFixture::click(f.controls().cmdQchaxun);
+        WindowFixture::click(f.controls().cmdQliao);
         f.visiblePane().complete(f.visiblePane().lastId, QString(), false);
         QCOMPARE(f.visiblePane().notices.last(), EngineStoppedText);
+        WindowFixture::click(f.controls().cmdQchaxun);
+        qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(QString()));
+        QCOMPARE(f.visiblePane().notices.last(), QStringLiteral("无法连接QQ服务"));
     }
 
     void buttonsFollowTheText() {
@@ -176,7 +226,8 @@ private Q_SLOTS:
         WindowFixture::click(c.cmdQliao);
         WindowFixture::click(c.cmdQgp);
         QCOMPARE(WindowFixture::items(c.cmbQQ), QStringList(2, f.settings.DefaultQqNumber));
-        QCOMPARE(f.visiblePane().navigations.size(), 4);
+        QCOMPARE(qqLocator(f).asked.size(), 2);
+        QCOMPARE(f.visiblePane().navigations.size(), 2); // the blank page, the chat
     }
 
     void joinUsesThePrefixHeldAtTheClick() {

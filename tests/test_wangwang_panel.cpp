@@ -13,13 +13,23 @@ const QString SaysOffline = QStringLiteral("旺旺不在线...");
 const QString SaysOnline = QStringLiteral("旺旺在线...");
 const QString SaysFailed = QStringLiteral("查询失败...");
 
-// One thing done in a presence test: a click with an account typed, or the
-// hidden pane reporting a navigation.
+const QString OnlineImage = QStringLiteral("http://images.test/online.gif");
+
+using test::FakeLocator;
+using Outcome = Located::Outcome;
+
+// One thing done in a presence test: a click with an account typed, the
+// presence service's answer, or the hidden pane reporting a navigation.
 struct Step {
-    enum Kind { Query, Message, Trade, Msn, Loaded, Failed } kind;
-    QString text;       // the account, or the address reached
-    NavigationId id{0}; // for a report: which navigation; 0 for the latest
+    enum Kind { Query, Message, Trade, Msn, Answer, PaneReport } kind;
+    QString text;     // the account, or the address the pane reached
+    Located answer{}; // for an answer
+    QuestionId id{0}; // for an answer: which question; 0 for the latest
 };
+
+Step answer(const Located &located, QuestionId id = 0) {
+    return {Step::Answer, {}, located, id};
+}
 
 struct PresenceCase {
     const char *name;
@@ -28,100 +38,107 @@ struct PresenceCase {
     bool onlineBadge;
 };
 
-const QString OnlineImage = QStringLiteral("http://images.test/online.gif");
+const Step QuerySeller{Step::Query, QStringLiteral("seller")};
 
 const QList<PresenceCase> PresenceCases{
     {"start", {}, Ready, false},
-    {"initial location ignored", {{Step::Loaded, QStringLiteral("http:///"), 0}}, Ready, false},
-    {"query pending", {{Step::Query, QStringLiteral("seller")}}, Checking, false},
-    {"offline",
-     {{Step::Query, QStringLiteral("seller")}, {Step::Loaded, Offline}},
-     SaysOffline,
+    {"the pane's start says nothing",
+     {{Step::PaneReport, QStringLiteral("http:///")}},
+     Ready,
      false},
+    {"query pending", {QuerySeller}, Checking, false},
+    {"offline", {QuerySeller, answer(FakeLocator::answered(Offline))}, SaysOffline, false},
     {"offline though the image fails",
-     {{Step::Query, QStringLiteral("seller")}, {Step::Failed, Offline}},
+     {QuerySeller, answer(FakeLocator::failed(Offline))},
      SaysOffline,
      false},
-    {"online",
-     {{Step::Query, QStringLiteral("seller")}, {Step::Loaded, OnlineImage}},
-     SaysOnline,
-     true},
+    {"offline though the image host answers with an error",
+     {QuerySeller, answer(FakeLocator::answered(Offline, 404, QStringLiteral("text/html")))},
+     SaysOffline,
+     false},
+    {"online", {QuerySeller, answer(FakeLocator::answered(OnlineImage))}, SaysOnline, true},
     {"offline image in other letter case is another image",
-     {{Step::Query, QStringLiteral("seller")},
-      {Step::Loaded, QStringLiteral("http://images.test/actions/wbtx/wangwang/1/OFFLINE.gif")}},
+     {QuerySeller, answer(FakeLocator::answered(
+                       QStringLiteral("http://images.test/actions/wbtx/wangwang/1/OFFLINE.gif")))},
      SaysOnline,
      true},
-    {"a page elsewhere is no answer",
-     {{Step::Query, QStringLiteral("seller")},
-      {Step::Loaded, QStringLiteral("http://login.hotel.test/portal")}},
+    {"an http error on the image host is no answer",
+     {QuerySeller, answer(FakeLocator::answered(OnlineImage, 404, QStringLiteral("text/html"),
+                                                "<p>not found</p>"))},
      SaysFailed,
      false},
-    {"a page on the service itself is no answer",
-     {{Step::Query, QStringLiteral("seller")},
-      {Step::Loaded, QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=seller&s=1")}},
+    {"a page on the image host is no answer",
+     {QuerySeller, answer(FakeLocator::answered(OnlineImage, 200, QStringLiteral("text/html")))},
+     SaysFailed,
+     false},
+    {"a login page elsewhere is no answer",
+     {QuerySeller, answer(FakeLocator::answered(QStringLiteral("http://login.hotel.test/portal"),
+                                                200, QStringLiteral("text/html")))},
+     SaysFailed,
+     false},
+    {"a picture on the service itself is no answer",
+     {QuerySeller, answer(FakeLocator::answered(
+                       QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=seller&s=1")))},
      SaysFailed,
      false},
     {"an image host lookalike is no answer",
-     {{Step::Query, QStringLiteral("seller")},
-      {Step::Loaded, QStringLiteral("http://images.test.evil.test/online.gif")}},
+     {QuerySeller,
+      answer(FakeLocator::answered(QStringLiteral("http://images.test.evil.test/online.gif")))},
      SaysFailed,
      false},
-    {"an image that failed on the image host is no answer",
-     {{Step::Query, QStringLiteral("seller")}, {Step::Failed, OnlineImage}},
+    {"a refused redirect is no answer",
+     {QuerySeller,
+      answer(FakeLocator::failed(QStringLiteral("callto://premiumline"), Outcome::Refused))},
      SaysFailed,
      false},
-    {"failed query",
-     {{Step::Query, QStringLiteral("seller")},
-      {Step::Failed, QStringLiteral("http://wangwang.test:8081/x")}},
+    {"no answer in time",
+     {QuerySeller, answer(FakeLocator::failed(QStringLiteral("http://wangwang.test:8081/x"),
+                                              Outcome::TimedOut))},
      SaysFailed,
      false},
     {"failed after being online",
      {{Step::Query, QStringLiteral("a")},
-      {Step::Loaded, OnlineImage},
+      answer(FakeLocator::answered(OnlineImage)),
       {Step::Query, QStringLiteral("b")},
-      {Step::Failed, QStringLiteral("http://wangwang.test:8081/")}},
+      answer(FakeLocator::failed(QStringLiteral("http://wangwang.test:8081/")))},
      SaysFailed,
      false},
-    {"initial location during a query",
-     {{Step::Query, QStringLiteral("seller")}, {Step::Loaded, QStringLiteral("http:///")}},
-     Checking,
-     false},
     {"message says nothing",
-     {{Step::Message, QStringLiteral("seller")}, {Step::Loaded, OnlineImage}},
+     {{Step::Message, QStringLiteral("seller")}, {Step::PaneReport, OnlineImage}},
      Ready,
      false},
     {"trade message says nothing",
-     {{Step::Trade, QStringLiteral("seller")}, {Step::Loaded, OnlineImage}},
+     {{Step::Trade, QStringLiteral("seller")}, {Step::PaneReport, OnlineImage}},
      Ready,
      false},
     {"msn says nothing",
      {{Step::Msn, QStringLiteral("bob")},
-      {Step::Loaded, QStringLiteral("msnim:add?contact=bob"), 1}},
+      {Step::PaneReport, QStringLiteral("msnim:add?contact=bob")}},
      Ready,
      false},
-    {"message after an offline answer",
-     {{Step::Query, QStringLiteral("seller")},
-      {Step::Loaded, Offline},
+    {"a message does not cut the query short",
+     {QuerySeller,
       {Step::Message, QStringLiteral("seller")},
-      {Step::Loaded, OnlineImage}},
+      answer(FakeLocator::answered(Offline))},
      SaysOffline,
      false},
-    {"several reports of one query: the last decides",
-     {{Step::Query, QStringLiteral("seller")},
-      {Step::Loaded, OnlineImage},
-      {Step::Loaded, Offline}},
+    {"message after an offline answer",
+     {QuerySeller,
+      answer(FakeLocator::answered(Offline)),
+      {Step::Message, QStringLiteral("seller")},
+      {Step::PaneReport, OnlineImage}},
      SaysOffline,
      false},
     {"a new query keeps the badge",
      {{Step::Query, QStringLiteral("a")},
-      {Step::Loaded, OnlineImage},
+      answer(FakeLocator::answered(OnlineImage)),
       {Step::Query, QStringLiteral("b")}},
      Checking,
      true},
     {"an older query's answer is not this query's",
      {{Step::Query, QStringLiteral("a")},
       {Step::Query, QStringLiteral("b")},
-      {Step::Loaded, Offline, 1}},
+      answer(FakeLocator::answered(Offline), 1)},
      Checking,
      false},
 };
@@ -130,6 +147,8 @@ const QList<PresenceCase> PresenceCases{
 
 class TestWangwangPanel : public QObject {
     Q_OBJECT
+
+    static FakeLocator &wangwangLocator(WindowFixture &f) { return *f.platform.locators.at(1); }
 
     static void perform(WindowFixture &f, const Step &step) {
         const WindowModel &c = f.controls();
@@ -153,10 +172,13 @@ class TestWangwangPanel : public QObject {
             WindowFixture::click(c.cmdMSN);
             WindowFixture::click(c.cmdWangwang);
             break;
-        case Step::Loaded:
-        case Step::Failed:
-            f.hiddenPane().complete(step.id == 0 ? f.hiddenPane().lastId : step.id, step.text,
-                                    step.kind == Step::Loaded);
+        case Step::Answer: {
+            FakeLocator &locator = wangwangLocator(f);
+            locator.answer(step.id == 0 ? locator.lastId : step.id, step.answer);
+            break;
+        }
+        case Step::PaneReport:
+            f.hiddenPane().complete(f.hiddenPane().lastId, step.text, true);
             break;
         }
     }
@@ -182,36 +204,50 @@ private Q_SLOTS:
 
     // The rule on its own: the service's answer is where its redirect lands.
     void judgement_data() {
-        QTest::addColumn<QString>("reached");
-        QTest::addColumn<bool>("loaded");
-        QTest::addColumn<int>("answer");
-        const auto row = [](const char *name, const QString &reached, bool loaded,
-                            PresenceAnswer answer) {
-            QTest::newRow(name) << reached << loaded << int(answer);
+        QTest::addColumn<Located>("answer");
+        QTest::addColumn<int>("expected");
+        const auto row = [](const char *name, const Located &answer, PresenceAnswer expected) {
+            QTest::newRow(name) << answer << int(expected);
         };
-        row("offline image", Offline, true, PresenceAnswer::Offline);
-        row("offline image that failed to load", Offline, false, PresenceAnswer::Offline);
-        row("offline image with a query", Offline + u'?', true, PresenceAnswer::Online);
-        row("another image", OnlineImage, true, PresenceAnswer::Online);
-        row("another image that failed", OnlineImage, false, PresenceAnswer::Failed);
-        row("image host without a path", QStringLiteral("http://images.test"), true,
+        row("offline image", FakeLocator::answered(Offline), PresenceAnswer::Offline);
+        row("offline image that failed to load", FakeLocator::failed(Offline),
+            PresenceAnswer::Offline);
+        row("offline image refused", FakeLocator::failed(Offline, Outcome::Refused),
             PresenceAnswer::Failed);
-        row("image host on another port", QStringLiteral("http://images.test:81/a.gif"), true,
+        row("offline image cut short", FakeLocator::failed(Offline, Outcome::CutShort),
             PresenceAnswer::Failed);
-        row("image host over https", QStringLiteral("https://images.test/a.gif"), true,
+        row("offline image with a query", FakeLocator::answered(Offline + u'?'),
+            PresenceAnswer::Online);
+        row("another image", FakeLocator::answered(OnlineImage), PresenceAnswer::Online);
+        row("another image, no content type", FakeLocator::answered(OnlineImage, 200, QString()),
             PresenceAnswer::Failed);
-        row("host that ends like the image host", QStringLiteral("http://ximages.test/a.gif"), true,
+        row("another image that failed", FakeLocator::failed(OnlineImage), PresenceAnswer::Failed);
+        row("another image answering 204", FakeLocator::answered(OnlineImage, 204),
+            PresenceAnswer::Online);
+        row("another image answering 500", FakeLocator::answered(OnlineImage, 500),
             PresenceAnswer::Failed);
-        row("the service's own page", QStringLiteral("http://wangwang.test:8081/online.ww"), true,
+        row("another image answering 304", FakeLocator::answered(OnlineImage, 304),
             PresenceAnswer::Failed);
-        row("nothing", QString(), false, PresenceAnswer::Failed);
+        row("image host without a path",
+            FakeLocator::answered(QStringLiteral("http://images.test")), PresenceAnswer::Failed);
+        row("image host on another port",
+            FakeLocator::answered(QStringLiteral("http://images.test:81/a.gif")),
+            PresenceAnswer::Failed);
+        row("image host over https",
+            FakeLocator::answered(QStringLiteral("https://images.test/a.gif")),
+            PresenceAnswer::Failed);
+        row("host that ends like the image host",
+            FakeLocator::answered(QStringLiteral("http://ximages.test/a.gif")),
+            PresenceAnswer::Failed);
+        row("the service's own page",
+            FakeLocator::answered(QStringLiteral("http://wangwang.test:8081/online.ww")),
+            PresenceAnswer::Failed);
+        row("nothing", FakeLocator::failed(QString()), PresenceAnswer::Failed);
     }
     void judgement() {
-        QFETCH(QString, reached);
-        QFETCH(bool, loaded);
-        QFETCH(int, answer);
-        QCOMPARE(int(judgePresence(reached, loaded, Offline, QStringLiteral("images.test"))),
-                 answer);
+        QFETCH(Located, answer);
+        QFETCH(int, expected);
+        QCOMPARE(int(judgePresence(answer, Offline, QStringLiteral("images.test"))), expected);
     }
 
     void actions_data() {
@@ -246,10 +282,10 @@ private Q_SLOTS:
         WindowFixture::click(c.cmdWangwang);
         WindowFixture::type(c.cmbTaobao->lineEdit(), account);
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
-        QCOMPARE(f.hiddenPane().navigations, QStringList{navigated});
-        // Only the presence query asks just where the address leads.
-        QCOMPARE(f.hiddenPane().located,
-                 button == u"cmdTchaxun" ? QStringList{navigated} : QStringList());
+        // Presence is asked without a page; messages load in the hidden pane.
+        const bool query = button == u"cmdTchaxun";
+        QCOMPARE(wangwangLocator(f).asked, query ? QStringList{navigated} : QStringList());
+        QCOMPARE(f.hiddenPane().navigations, query ? QStringList() : QStringList{navigated});
         QCOMPARE(c.lblTStatus->text(), status);
         QCOMPARE(WindowFixture::items(c.cmbTaobao), list);
         QCOMPARE(c.cmbTaobao->currentText(), account);
@@ -277,6 +313,7 @@ private Q_SLOTS:
         QCOMPARE(f.platform.infoBoxes.shown.first().title, QStringLiteral("蓝鹊在线查询器"));
         QCOMPARE(QApplication::focusWidget(), c.cmbTaobao);
         QVERIFY(f.hiddenPane().navigations.isEmpty());
+        QVERIFY(wangwangLocator(f).asked.isEmpty());
         QCOMPARE(c.lblTStatus->text(), Ready);
     }
 
@@ -301,7 +338,7 @@ private Q_SLOTS:
         WindowFixture::click(c.cmdTchaxun);
         WindowFixture::click(c.cmdTchaxun);
         QCOMPARE(WindowFixture::items(c.cmbTaobao), QStringList(2, QStringLiteral("a b")));
-        QCOMPARE(f.hiddenPane().navigations.size(), 2);
+        QCOMPARE(wangwangLocator(f).asked.size(), 2);
     }
 };
 

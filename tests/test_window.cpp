@@ -314,8 +314,8 @@ private Q_SLOTS:
                                     << "UTF-8";
         QTest::newRow("wangwang, gb18030") << "cmdWangwang"
                                            << "cmbTaobao"
-                                           << "cmdTchaxun"
-                                           << "http://wangwang.test:8081/online.ww?v=2&uid="
+                                           << "cmdTliao"
+                                           << "http://wangwang.test:8081/msg.ww?v=2&uid="
                                            << "GB18030";
     }
     void aLongPasteKeepsWholeCharacters() {
@@ -341,6 +341,7 @@ private Q_SLOTS:
         QTest::keySequence(edit, QKeySequence::Paste);
         QVERIFY(!edit->text().isEmpty());
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
+        QCOMPARE(f.hiddenPane().navigations.size(), 1);
         const QString sent = f.hiddenPane().navigations.last();
         QVERIFY(sent.startsWith(prefix));
         QString account = sent.mid(prefix.size());

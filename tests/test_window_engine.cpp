@@ -9,6 +9,8 @@
 
 #include "bench/Probe.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryFile>
@@ -33,10 +35,22 @@ private Q_SLOTS:
                                  << "旺旺不在线..." << false;
         QTest::newRow("online") << "seller"
                                 << "旺旺在线..." << true;
-        QTest::newRow("http 500") << "error"
-                                  << "查询失败..." << false;
+        QTest::newRow("http 500 from the service") << "error"
+                                                   << "查询失败..." << false;
+        QTest::newRow("404 with a body on the image host") << "notfound"
+                                                           << "查询失败..." << false;
+        QTest::newRow("text/html on the image host") << "imagepage"
+                                                     << "查询失败..." << false;
+        QTest::newRow("a redirect to callto:") << "callto"
+                                               << "查询失败..." << false;
+        QTest::newRow("20 redirects") << "hops20"
+                                      << "旺旺在线..." << true;
+        QTest::newRow("21 redirects") << "hops21"
+                                      << "查询失败..." << false;
         QTest::newRow("redirect loop") << "loop"
                                        << "查询失败..." << false;
+        QTest::newRow("a body cut off inside the headers") << "cutheaders"
+                                                           << "查询失败..." << false;
         QTest::newRow("a login page in the service's place") << "login"
                                                              << "查询失败..." << false;
         QTest::newRow("garbage served as an image") << "garbage"
@@ -57,11 +71,58 @@ private Q_SLOTS:
         QVERIFY(w.statusSettles(status));
         QCOMPARE(w.c().imgTshow->isVisible(), onlineBadge);
         QCOMPARE(w.c().imgThide->isVisible(), !onlineBadge);
+        // Nothing went to the desktop, and the engine was not needed.
+        QVERIFY(w.platform.shell.opened.isEmpty());
+        QVERIFY(!w.platform.engine.isStarted());
         // And it stays so, past a later navigation of the pane.
         QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
         w.c().cmdTliao->click();
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
         QCOMPARE(w.c().lblTStatus->text(), status);
+    }
+
+    // A redirect off the service sites is not followed: not one byte reaches
+    // the host it names, which does answer whoever asks it.
+    void aRedirectOffTheSitesIsNotFollowed() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        QNetworkAccessManager control;
+        QNetworkReply *reached =
+            control.get(QNetworkRequest(QUrl(w.outside.url(QStringLiteral("/control")))));
+        QTRY_VERIFY_WITH_TIMEOUT(reached->isFinished(), 20000);
+        QCOMPARE(reached->error(), QNetworkReply::NoError);
+        QCOMPARE(w.outside.targets, QList<QByteArray>{"/control"});
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("outside"));
+        QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
+        QVERIFY(w.badgeIsOffline());
+        QCOMPARE(w.outside.targets, QList<QByteArray>{"/control"});
+        delete reached;
+    }
+
+    // A question is asked as the engine asks for a page, so that the service
+    // answers it alike.
+    void aQuestionIsSentAsThePanesAsk() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("offline-seller"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
+        w.c().cmdTliao->click();
+        QVERIFY(QTest::qWaitFor([&] { return w.server.heads.size() == 2; }, 20000));
+        const auto header = [&](int request, const QByteArray &name) {
+            for (const QByteArray &line : w.server.heads.at(request).split('\n')) {
+                if (line.toLower().startsWith(name.toLower() + ':'))
+                    return line.mid(name.size() + 1).trimmed();
+            }
+            return QByteArray();
+        };
+        for (const QByteArray name :
+             {"User-Agent", "Accept", "Accept-Language", "Upgrade-Insecure-Requests"}) {
+            QVERIFY2(!header(1, name).isEmpty(), name.constData());
+            QCOMPARE(header(0, name), header(1, name));
+        }
+        QVERIFY(header(0, "Cookie").isEmpty());
     }
 
     void refusedConnectionFails() {
@@ -137,16 +198,14 @@ private Q_SLOTS:
         EngineWindow w;
         QVERIFY(w.shown);
         const QImage blank = w.paneOnTheWindow();
-        QSignalSpy completions(w.platform.visiblePane, &BrowserPane::NavigateComplete2);
         w.c().cmdQchaxun->click();
-        QTRY_COMPARE_WITH_TIMEOUT(completions.size(), 1, 20000);
-        QCOMPARE(w.server.targets.first(),
-                 QByteArray("/pa?p=2:") + w.settings.DefaultQqNumber.toLatin1() + ":41");
         QWidget *pane = w.pane();
         // The served 77 x 22 image, at its own size, at the pane's top left
         // like a picture on the window; around it, the frame as it looked
         // before anything was loaded.
-        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(pane, Qt::green), QRect(0, 0, 77, 22), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(pane, Qt::green), QRect(0, 0, 77, 22), 20000);
+        QCOMPARE(w.server.targets.first(),
+                 QByteArray("/pa?p=2:") + w.settings.DefaultQqNumber.toLatin1() + ":41");
         QCOMPARE(pane->size(), QSize(121, 59));
         const QImage shown = w.paneOnTheWindow();
         const QRect image(0, 0, 77, 22);
@@ -158,6 +217,49 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!w.notice() || w.notice()->isHidden());
+        QVERIFY(!w.platform.engine.isStarted());
+    }
+
+    // An animated status picture plays its frames in place.
+    void qqPresenceGifAnimates() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        test::WindowFixture::replaceText(w.c().cmbQQ, QStringLiteral("777"));
+        w.c().cmdQchaxun->click();
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::red), QRect(0, 0, 77, 22), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
+    }
+
+    // Answers that are no status picture the pane shows say so; none costs
+    // more than its first bytes or a picture's header.
+    void qqPresenceThatIsNoPicture_data() {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("a picture with an http error") << "404";
+        QTest::newRow("a login page") << "555";
+        QTest::newRow("a 200 MB picture") << "666";
+        QTest::newRow("a png bomb") << "888";
+    }
+    void qqPresenceThatIsNoPicture() {
+        QFETCH(QString, number);
+        (void)test::pngBomb(); // made before memory is measured
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.c().cmdQchaxun->click(); // the network is set up from here on
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
+        const double before = bench::treePssMiB();
+        test::WindowFixture::replaceText(w.c().cmbQQ, number);
+        w.c().cmdQchaxun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.notice() && w.notice()->isVisible() &&
+                                     w.notice()->text() == u"无法连接QQ服务",
+                                 20000);
+        QVERIFY(!w.picture());
+        const double growth = bench::treePssMiB() - before;
+        QVERIFY2(growth < 8, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
+        QVERIFY2(w.server.streamedBytes < 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes sent").arg(w.server.streamedBytes)));
+        if (number == u"666")
+            QTRY_COMPARE_WITH_TIMEOUT(w.server.streamsClosed, 1, 20000);
     }
 
     // The pane never shows the engine's own error page, nor the last answer
@@ -166,15 +268,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("closedService");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("service unreachable") << "12345" << true << "无法连接QQ服务";
-        QTest::newRow("service silent, pending") << "999" << false << "查询中...";
-        QTest::newRow("service silent, out of time") << "999" << false << "无法连接QQ服务";
+        QTest::addColumn<bool>("outOfTime");
+        QTest::newRow("service unreachable") << "12345" << true << "无法连接QQ服务" << false;
+        QTest::newRow("service silent, pending") << "999" << false << "查询中..." << false;
+        QTest::newRow("service silent, out of time") << "999" << false << "无法连接QQ服务" << true;
     }
     void qqPaneSaysWhatWentWrong() {
         QFETCH(QString, number);
         QFETCH(bool, closedService);
         QFETCH(QString, notice);
-        const bool outOfTime = QTest::currentDataTag() == QByteArray("service silent, out of time");
+        QFETCH(bool, outOfTime);
         EngineWindow w({.wangwangHost = {},
                         .timeLimit = outOfTime
                                          ? test::ShortTimeLimit
@@ -217,33 +320,30 @@ private Q_SLOTS:
                  QByteArray("/msgrd?V=1&Uin=12345&Site=maker.test&Menu=yes"));
     }
 
-    // An offline answer, then a slow query that the user leaves for something
-    // else: the query's answer never came, whatever was shown before.
-    void aQueryCutShortFails_data() {
-        QTest::addColumn<QString>("cutBy");
+    // A message or a messenger address while a query is on its way leaves
+    // the query to its own answer: it has no page to share with them.
+    void aQueryIsNotCutShortByAMessage_data() {
+        QTest::addColumn<QString>("button");
         QTest::newRow("a wangwang message") << "cmdTliao";
         QTest::newRow("a trade message") << "cmdAlichn";
         QTest::newRow("an msn address") << "cmdMSN";
     }
-    void aQueryCutShortFails() {
-        QFETCH(QString, cutBy);
-        // Longer than the wait below: the query ends because it was cut short.
-        EngineWindow w({.wangwangHost = {}, .timeLimit = std::chrono::minutes(2)});
+    void aQueryIsNotCutShortByAMessage() {
+        QFETCH(QString, button);
+        EngineWindow w;
         QVERIFY(w.shown);
         w.c().cmdWangwang->click();
-        w.query(QStringLiteral("offline-seller"));
-        QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
-        w.query(QStringLiteral("slow"));
-        QVERIFY(w.serviceAsked(QStringLiteral("slow")));
-        if (cutBy == u"cmdMSN") {
+        w.query(QStringLiteral("online-seller"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        w.query(QStringLiteral("offline-later"));
+        QVERIFY(w.serviceAsked(QStringLiteral("offline-later")));
+        if (button == u"cmdMSN") {
             w.c().cmdOther->click();
             QTest::keyClicks(w.c().txtOther, QStringLiteral("bob"));
         }
-        w.window->findChild<QAbstractButton *>(cutBy)->click();
-        QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
+        w.window->findChild<QAbstractButton *>(button)->click();
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
         QVERIFY(w.badgeIsOffline());
-        if (cutBy == u"cmdMSN")
-            QCOMPARE(w.platform.shell.opened, QStringList{QStringLiteral("msnim:add?contact=bob")});
     }
 
     // A new query while one is pending shows 检查ing... and keeps the badge,
@@ -254,14 +354,14 @@ private Q_SLOTS:
         w.c().cmdWangwang->click();
         w.query(QStringLiteral("seller"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
-        QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
+        QSignalSpy reports(w.platform.locators.at(1), &Locator::Answered);
         w.query(QStringLiteral("slow"));
         QVERIFY(w.serviceAsked(QStringLiteral("slow")));
         w.query(QStringLiteral("silent"));
         QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("检查ing..."));
         // The first pending query is reported cut short; it changes nothing.
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
-        QVERIFY(!reports.first().at(2).toBool());
+        QCOMPARE(reports.first().at(1).value<Located>().outcome, Located::Outcome::CutShort);
         QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("检查ing..."));
         QVERIFY(w.badgeIsOnline());
     }
@@ -292,13 +392,13 @@ private Q_SLOTS:
         QCOMPARE(w.server.targets.at(1), QByteArray("/msg.ww?v=2&uid=%D5%C5%C8%FD&s=1"));
     }
 
-    // An answer whose page never ends is judged on its first bytes, and the
-    // page is dropped: memory stays where it was.
-    void aHugeAnswerIsJudgedAtItsFirstBytes() {
+    // An answer longer than any status picture is not read further: memory
+    // stays where it was, and the connection goes.
+    void aHugeAnswerIsReadOnlyAsFarAsNeeded() {
         EngineWindow w;
         QVERIFY(w.shown);
         w.c().cmdWangwang->click();
-        w.query(QStringLiteral("offline-seller")); // the engine is running from here on
+        w.query(QStringLiteral("offline-seller")); // the network is set up from here on
         QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
         const double before = bench::treePssMiB();
         w.query(QStringLiteral("huge"));
@@ -313,32 +413,54 @@ private Q_SLOTS:
         const double growth = bench::treePssMiB() - before;
         qInfo("a %lld-byte answer: judged after %lld bytes, memory grew by %.1f MiB", HugeBody,
               qlonglong(w.imageServer.streamedBytes), growth);
-        QVERIFY2(growth < 64, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
+        QVERIFY2(growth < 8, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
     }
 
-    // A renderer that dies (killed, out of memory) ends what it was doing as
-    // a failure; the next click works with a new one.
-    void aLostRendererFailsTheQueryUnderWay() {
-        EngineWindow w({.wangwangHost = {}, .timeLimit = std::chrono::minutes(2)});
+    // A presence question needs no renderer: one that died leaves the
+    // answers as they are. A message starts a new one.
+    void aLostRendererLeavesPresenceAlone() {
+        EngineWindow w;
         QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         w.query(QStringLiteral("seller"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
-        w.query(QStringLiteral("silent"));
-        QVERIFY(w.serviceAsked(QStringLiteral("silent")));
+        QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
+        w.c().cmdTliao->click(); // a message page: the engine is running from here on
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
+        QVERIFY(reports.first().at(2).toBool());
+        QSignalSpy lost(w.platform.hiddenPane, &BrowserPane::ContentLost);
         QVERIFY(test::killEngineHelpers(true) > 0);
-        QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
-        QVERIFY(w.badgeIsOffline());
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 20000);
         w.query(QStringLiteral("offline-seller"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
+        w.c().cmdTliao->click();
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 20000);
+        QVERIFY(reports.last().at(2).toBool());
     }
 
-    // The QQ pane does not sit silently blank when its renderer goes.
+    // The QQ pane does not sit silently blank when the renderer of its chat
+    // page goes; a status picture is no page and stays.
     void aLostRendererIsSaidInTheQqPane() {
         EngineWindow w;
         QVERIFY(w.shown);
+        QSignalSpy reports(w.platform.visiblePane, &BrowserPane::NavigateComplete2);
+        QSignalSpy lost(w.platform.visiblePane, &BrowserPane::ContentLost);
+        const auto chat = [&] {
+            test::WindowFixture::replaceText(w.c().cmbQQ, QStringLiteral("55555")); // no client
+            const qsizetype before = reports.size();
+            w.c().cmdQliao->click();
+            return QTest::qWaitFor([&] { return reports.size() > before; }, 20000) &&
+                   reports.last().at(2).toBool();
+        };
+        QVERIFY(chat());
         w.c().cmdQchaxun->click();
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
+        QVERIFY(test::killEngineHelpers(true) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 20000);
+        QVERIFY(!w.notice() || w.notice()->isHidden());
+        QCOMPARE(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22));
+        // The chat's page is what the pane shows: its loss is said.
+        QVERIFY(chat());
         QVERIFY(test::killEngineHelpers(true) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(w.notice() && w.notice()->isVisible() &&
                                      w.notice()->text() == u"无法连接QQ服务",
@@ -346,6 +468,39 @@ private Q_SLOTS:
         w.c().cmdQchaxun->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.notice()->isHidden(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
+    }
+
+    // The engine is started by a chat or a message, never by a presence question.
+    void onlyChatsAndMessagesStartTheEngine() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.c().cmdQchaxun->click();
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
+        w.c().cmdWangwang->click();
+        w.query(QStringLiteral("seller"));
+        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        QVERIFY(!w.platform.engine.isStarted());
+        QVERIFY(test::engineHelpers(true).isEmpty());
+        w.c().cmdTliao->click();
+        QVERIFY(w.platform.engine.isStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!test::engineHelpers(true).isEmpty(), 20000);
+    }
+
+    // An idle engine gives its pages back: their renderers exit, and the
+    // next message works as ever.
+    void anIdleEngineGivesItsPagesBack() {
+        EngineWindow w({.wangwangHost = {}, .idleLimit = std::chrono::milliseconds(500)});
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
+        QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
+        w.c().cmdTliao->click();
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
+        QVERIFY(!test::engineHelpers(true).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(test::engineHelpers(true).isEmpty(), 20000);
+        w.c().cmdAlichn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 20000);
+        QVERIFY(reports.last().at(2).toBool());
     }
 };
 

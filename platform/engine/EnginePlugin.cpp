@@ -80,6 +80,7 @@ public:
         m_profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         m_profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         m_profile.setSpellCheckEnabled(false);
+        m_profile.setHttpAcceptLanguage(QString::fromLatin1(ServiceLanguages));
         m_profile.setUrlRequestInterceptor(&m_filter);
         // Nothing is ever saved: every download is refused before it starts.
         QObject::connect(&m_profile, &QWebEngineProfile::downloadRequested, &m_profile,

@@ -119,11 +119,6 @@ QWebEngineScript imageOnTheWindow() {
     return script;
 }
 
-// What a page is dropped for once its navigation has been decided.
-QUrl blankPage() {
-    return QUrl(QStringLiteral("about:blank"));
-}
-
 QString text(const QUrl &url) {
     return QString::fromUtf8(url.toEncoded());
 }
@@ -133,7 +128,8 @@ QString text(const QUrl &url) {
 PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
                        std::chrono::milliseconds timeLimit, Finished finished, RendererLost lost)
     : m_finished(std::move(finished))
-    , m_lost(std::move(lost)) {
+    , m_lost(std::move(lost))
+    , m_host(host) {
     const auto accepted = [this](const QUrl &url) {
         if (m_underWay)
             m_underWay->addresses.append(url);
@@ -149,8 +145,12 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
         m_page->scripts().insert(imageOnTheWindow());
         m_view->setAccessibleName(host->accessibleName());
         host->setFocusProxy(m_view);
-        auto *layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
+        // A host keeps its layout when a page it held was given back.
+        auto *layout = qobject_cast<QVBoxLayout *>(host->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(host);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
         layout->addWidget(m_view);
         m_view->show();
     } else {
@@ -162,23 +162,24 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
     connect(&m_timeLimit, &QTimer::timeout, this, &PageLoader::stop);
     refuseEverythingAsked(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
-    connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageLoader::onRendererGone);
 }
 
 PageLoader::~PageLoader() {
     if (m_page)
         m_page->disconnect(this);
+    if (m_host && m_host->focusProxy() == m_view)
+        m_host->setFocusProxy(nullptr);
     // The page must go before the profile does: take what was made here along.
     delete m_view.data();
     delete m_page.data();
 }
 
-void PageLoader::load(NavigationId id, const QString &address, LoadUntil until) {
+void PageLoader::load(NavigationId id, const QString &address) {
     // The engine folds a new load into one under way and never reports the
     // old one on its own, so it is reported here as cut short.
     cutShort();
-    begin({id, address, until, {QUrl(address)}});
+    begin({id, address, {QUrl(address)}});
     m_page->load(QUrl(address));
 }
 
@@ -223,23 +224,10 @@ void PageLoader::onRendererGone() {
     m_lost(++m_rendererLosses >= 2);
 }
 
-void PageLoader::onUrlChanged(const QUrl &url) {
-    if (url.isValid() && url != blankPage())
-        m_rendererLosses = 0;
-    // The engine moves the page to a new address when the answer to the
-    // navigation begins to arrive; failed loads show no page, so never get here.
-    if (!belongsToNavigation(url) || m_underWay->until != LoadUntil::Committed)
-        return;
-    finish(text(url), true);
-    dropPage();
-}
-
-void PageLoader::dropPage() {
-    m_page->triggerAction(QWebEnginePage::Stop);
-    m_page->load(blankPage());
-}
-
 void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
+    // A page arrived, the same address as the last one too: the renderer works.
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        m_rendererLosses = 0;
     // Loads a page begins itself (a link, a script) are not the program's
     // navigations, and nothing is reported for them.
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&

@@ -25,24 +25,21 @@ public:
                std::chrono::milliseconds timeLimit, Finished finished, RendererLost lost);
     ~PageLoader() override;
 
-    void load(NavigationId id, const QString &address, LoadUntil until) override;
+    void load(NavigationId id, const QString &address) override;
     void stop() override;
     void setPageShown(bool shown) override;
 
 private:
     struct Navigation {
         NavigationId id;
-        QString address; // as it was sent
-        LoadUntil until;
+        QString address;       // as it was sent
         QList<QUrl> addresses; // where it went: the address sent, then each redirect
     };
 
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
-    void onUrlChanged(const QUrl &url);
     void begin(Navigation navigation);
     void finish(QString reached, bool loaded);
     void cutShort();
-    void dropPage();
     bool belongsToNavigation(const QUrl &url) const;
 
     void onRendererGone();
@@ -52,6 +49,7 @@ private:
     // Renderers lost since a page last arrived: a renderer that dies again as
     // soon as it is started means the engine can start none any more.
     int m_rendererLosses = 0;
+    QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
     QTimer m_timeLimit;

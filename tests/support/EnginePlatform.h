@@ -2,7 +2,10 @@
 
 #include "platform/EngineHost.h"
 #include "platform/EnginePane.h"
+#include "platform/NetworkLocator.h"
 #include "tests/support/FakePlatform.h"
+
+#include <QNetworkAccessManager>
 
 namespace lanque::test {
 
@@ -10,14 +13,21 @@ namespace lanque::test {
 class EnginePlatform final : public Platform {
 public:
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
-        auto pane = std::make_unique<EnginePane>(engine, shell, host, timeLimit);
+        auto pane = std::make_unique<EnginePane>(engine, shell, host, timeLimit, idleLimit);
         visiblePane = pane.get();
         return pane;
     }
     std::unique_ptr<BrowserPane> createHiddenPane() override {
-        auto pane = std::make_unique<EnginePane>(engine, shell, nullptr, timeLimit);
+        auto pane = std::make_unique<EnginePane>(engine, shell, nullptr, timeLimit, idleLimit);
         hiddenPane = pane.get();
         return pane;
+    }
+    std::unique_ptr<Locator> createLocator() override {
+        auto locator = std::make_unique<NetworkLocator>(
+            [this]() -> QNetworkAccessManager & { return network; }, loopbackSites().sites,
+            timeLimit);
+        locators.append(locator.get());
+        return locator;
     }
     ShellOpen &shellOpen() override { return shell; }
     InfoBox &infoBox() override { return infoBoxes; }
@@ -27,7 +37,10 @@ public:
     FakeInfoBox infoBoxes;
     LocaleNumericTest numbers{QLocale::c()};
     EngineHost engine{EngineHost::installedModulePath(), test::loopbackSites()};
+    QNetworkAccessManager network;
     std::chrono::milliseconds timeLimit = NavigationTimeLimit;
+    std::chrono::milliseconds idleLimit = PageIdleLimit;
+    QList<NetworkLocator *> locators; // the QQ panel's, then the Wangwang panel's
     EnginePane *visiblePane = nullptr;
     EnginePane *hiddenPane = nullptr;
 };

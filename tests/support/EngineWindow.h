@@ -5,6 +5,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/WindowFixture.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QTest>
 #include <memory>
@@ -28,25 +29,70 @@ inline QString queryValue(const QByteArray &target, const QByteArray &name) {
     return QUrl::fromPercentEncoding(rawValue(target, name));
 }
 
+inline LoopbackServer::Response hugeImage() {
+    LoopbackServer::Response huge;
+    huge.contentType = "image/gif";
+    huge.streamed = HugeBody;
+    return huge;
+}
+
+// A PNG of 5000 x 5000 pixels (100 MB decoded, which Qt's own limit lets
+// through) in a few hundred kB.
+inline const QByteArray &pngBomb() {
+    static const QByteArray png = [] {
+        QImage bomb(5000, 5000, QImage::Format_ARGB32);
+        bomb.fill(0);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        bomb.save(&buffer, "PNG");
+        return data;
+    }();
+    return png;
+}
+
 // Stands in for the Wangwang status images, on a host of their own.
 inline LoopbackServer::Response images(const QByteArray &target) {
-    if (target == "/huge.gif") {
-        LoopbackServer::Response huge;
-        huge.contentType = "image/gif";
-        huge.streamed = HugeBody;
-        return huge;
-    }
+    if (target == "/huge.gif")
+        return hugeImage();
     if (target == OfflinePath || target == "/online.gif")
         return LoopbackServer::image(solidPng(77, 18, Qt::gray));
+    if (target == "/page.gif")
+        return LoopbackServer::page("<p>a page, whatever its name says</p>");
+    if (target == "/cut.gif") {
+        LoopbackServer::Response cut;
+        cut.raw = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\n";
+        return cut;
+    }
     return LoopbackServer::page("<p>not here</p>", 404);
 }
 
 // Stands in for the QQ and Wangwang services on one loopback server; the
-// Wangwang service sends the pane on to `imageSite`.
-inline LoopbackServer::Response services(const QByteArray &target, const QByteArray &imageSite) {
+// Wangwang service sends the pane on to `imageSite`, and for some accounts
+// to `outsideSite`, a host off the service sites.
+inline LoopbackServer::Response services(const QByteArray &target, const QByteArray &imageSite,
+                                         const QByteArray &outsideSite) {
     const QByteArray path = target.split('?').first();
+    if (path == "/hop") { // redirects still to come
+        const int left = queryValue(target, "left").toInt();
+        return LoopbackServer::redirect(left <= 1 ? imageSite + "/online.gif"
+                                                  : "/hop?left=" + QByteArray::number(left - 1));
+    }
     if (path == "/online.ww") {
         const QString account = queryValue(target, "uid");
+        if (account.startsWith(u"hops")) // that many redirects in all
+            return LoopbackServer::redirect("/hop?left=" +
+                                            QByteArray::number(account.mid(4).toInt() - 1));
+        if (account == u"notfound")
+            return LoopbackServer::redirect(imageSite + "/missing.gif");
+        if (account == u"imagepage")
+            return LoopbackServer::redirect(imageSite + "/page.gif");
+        if (account == u"cutheaders")
+            return LoopbackServer::redirect(imageSite + "/cut.gif");
+        if (account == u"callto")
+            return LoopbackServer::redirect("callto://premiumline");
+        if (account == u"outside")
+            return LoopbackServer::redirect(outsideSite + OfflinePath);
         if (account == u"slow") {
             LoopbackServer::Response slow = LoopbackServer::redirect(imageSite + OfflinePath);
             slow.delayMs = 60000;
@@ -84,8 +130,30 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
         silent.answered = false;
         return silent;
     }
+    if (path == "/pa" && target.contains(":404:")) { // a picture, with an error
+        LoopbackServer::Response missing = LoopbackServer::image(solidPng(77, 22, Qt::green));
+        missing.status = 404;
+        return missing;
+    }
+    if (path == "/pa" && target.contains(":555:"))
+        return LoopbackServer::page("<p>a login page</p>");
+    if (path == "/pa" && target.contains(":666:")) {
+        LoopbackServer::Response huge = hugeImage();
+        huge.contentType = "image/png";
+        return huge;
+    }
+    if (path == "/pa" && target.contains(":777:")) {
+        LoopbackServer::Response gif =
+            LoopbackServer::image(animatedGif(77, 22, {Qt::green, Qt::red}, 300));
+        gif.contentType = "image/gif";
+        return gif;
+    }
+    if (path == "/pa" && target.contains(":888:"))
+        return LoopbackServer::image(pngBomb());
     if (path == "/pa")
         return LoopbackServer::image(solidPng(77, 22, Qt::green));
+    if (path == "/msgrd" && target.contains("Uin=55555&")) // a page that does not hand off
+        return LoopbackServer::page("<p>chat page</p>");
     if (path == "/msgrd") {
         return LoopbackServer::redirect(
             "tencent://message/?uin=" + QUrl::toPercentEncoding(queryValue(target, "Uin")) +
@@ -103,6 +171,7 @@ struct EngineWindow {
     struct Options {
         QString wangwangHost; // the loopback server when empty
         std::chrono::milliseconds timeLimit = NavigationTimeLimit;
+        std::chrono::milliseconds idleLimit = PageIdleLimit;
     };
     EngineWindow()
         : EngineWindow(Options{}) {}
@@ -113,6 +182,7 @@ struct EngineWindow {
         settings.TradeMessengerHost = server.host();
         settings.WangwangImageHost = imageServer.host();
         platform.timeLimit = options.timeLimit;
+        platform.idleLimit = options.idleLimit;
         window = std::make_unique<frmCX>(settings, platform);
         window->show();
         shown = QTest::qWaitForWindowExposed(window.get());
@@ -132,6 +202,7 @@ struct EngineWindow {
     }
     QWidget *pane() const { return window->findChild<QWidget *>(QStringLiteral("LQWBrowser")); }
     QLabel *notice() const { return pane()->findChild<QLabel *>(QStringLiteral("notice")); }
+    QLabel *picture() const { return pane()->findChild<QLabel *>(QStringLiteral("picture")); }
     // What the window shows where the pane lies.
     QImage paneOnTheWindow() const {
         return window->grab(QRect(pane()->mapTo(window.get(), QPoint(0, 0)), pane()->size()))
@@ -148,8 +219,12 @@ struct EngineWindow {
     }
 
     LoopbackServer imageServer{images};
+    // The rest of the world: nothing may reach it.
+    LoopbackServer outside{[](const QByteArray &) { return LoopbackServer::page("<p>out</p>"); },
+                           QStringLiteral("127.0.0.2")};
     LoopbackServer server{[this](const QByteArray &target) {
-        return services(target, imageServer.url(QString()).toLatin1());
+        return services(target, imageServer.url(QString()).toLatin1(),
+                        outside.url(QString()).toLatin1());
     }};
     EndpointSettings settings = testSettings();
     EnginePlatform platform;

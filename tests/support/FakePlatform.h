@@ -19,19 +19,50 @@ public:
         navigations.append(address);
         return ++lastId;
     }
-    NavigationId Locate(const QString &address) override {
-        located.append(address);
-        return Navigate(address);
-    }
     void ShowNotice(const QString &text) override { notices.append(text); }
+    bool ShowPicture(const QByteArray &picture) override {
+        pictures.append(picture);
+        return !picture.startsWith("not a picture");
+    }
     void complete(NavigationId id, const QString &reached, bool loaded = true) {
         Q_EMIT NavigateComplete2(id, reached, loaded);
     }
 
-    QStringList navigations; // every address, located ones included
-    QStringList located;
+    QStringList navigations;
     QStringList notices;
+    QList<QByteArray> pictures;
     NavigationId lastId = 0;
+};
+
+// Records every question; answers are given by the test.
+class FakeLocator final : public Locator {
+public:
+    QuestionId Locate(const QString &address) override {
+        asked.append(address);
+        return ++lastId;
+    }
+    void answer(QuestionId id, const Located &answer) { Q_EMIT Answered(id, answer); }
+    // An HTTP answer at `reached`.
+    static Located answered(const QString &reached, int status = 200,
+                            const QString &contentType = QStringLiteral("image/gif"),
+                            const QByteArray &body = "GIF89a") {
+        return Located{.outcome = Located::Outcome::Answered,
+                       .reached = reached,
+                       .status = status,
+                       .contentType = contentType,
+                       .body = body,
+                       .bodyWhole = true};
+    }
+    static Located failed(const QString &reached,
+                          Located::Outcome outcome = Located::Outcome::Failed) {
+        Located answer;
+        answer.outcome = outcome;
+        answer.reached = reached;
+        return answer;
+    }
+
+    QStringList asked;
+    QuestionId lastId = 0;
 };
 
 class FakeShellOpen final : public ShellOpen {
@@ -65,12 +96,18 @@ public:
         hiddenPane = pane.get();
         return pane;
     }
+    std::unique_ptr<Locator> createLocator() override {
+        auto locator = std::make_unique<FakeLocator>();
+        locators.append(locator.get());
+        return locator;
+    }
     ShellOpen &shellOpen() override { return shell; }
     InfoBox &infoBox() override { return infoBoxes; }
     const NumericTest &numericTest() const override { return numbers; }
 
     FakePane *visiblePane = nullptr;
     FakePane *hiddenPane = nullptr;
+    QList<FakeLocator *> locators; // the QQ panel's, then the Wangwang panel's
     FakeShellOpen shell;
     FakeInfoBox infoBoxes;
     LocaleNumericTest numbers{QLocale::c()};

@@ -66,6 +66,7 @@ void LoopbackServer::onConnection() {
             const QList<QByteArray> line = request->left(request->indexOf("\r\n")).split(' ');
             const QByteArray target = line.size() > 1 ? line.at(1) : QByteArray();
             targets.append(target);
+            heads.append(request->left(request->indexOf("\r\n\r\n")));
             const Response response = m_handler(target);
             QPointer<QTcpSocket> guarded(socket);
             QTimer::singleShot(response.delayMs, this, [this, guarded, response] {
@@ -130,6 +131,74 @@ QByteArray solidPng(int width, int height, Qt::GlobalColor colour) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return png;
+}
+
+QByteArray animatedGif(int width, int height, const QList<QColor> &colours, int delayMs) {
+    QByteArray gif = "GIF89a";
+    const auto byte = [&gif](int value) { gif += char(value & 0xff); };
+    const auto word = [&byte](int value) {
+        byte(value);
+        byte(value >> 8);
+    };
+    word(width);
+    word(height);
+    byte(0xf1); // a global table of four colours
+    byte(0);
+    byte(0);
+    for (int i = 0; i < 4; ++i) {
+        const QColor colour = colours.value(i, Qt::black);
+        byte(colour.red());
+        byte(colour.green());
+        byte(colour.blue());
+    }
+    for (int value : {0x21, 0xff, 0x0b})
+        byte(value);
+    gif += "NETSCAPE2.0";
+    for (int value : {0x03, 0x01, 0x00, 0x00, 0x00}) // loop for ever
+        byte(value);
+    for (int frame = 0; frame < colours.size(); ++frame) {
+        for (int value : {0x21, 0xf9, 0x04, 0x04})
+            byte(value);
+        word(delayMs / 10);
+        byte(0);
+        byte(0);
+        byte(0x2c);
+        word(0);
+        word(0);
+        word(width);
+        word(height);
+        byte(0);
+        byte(2); // the smallest code size: codes of three bits
+        // Every pixel as a clear code and its colour, so the table never grows
+        // and no compression is needed; then the end code.
+        QByteArray packed;
+        quint32 bits = 0;
+        int count = 0;
+        const auto put = [&](int code) {
+            bits |= quint32(code) << count;
+            count += 3;
+            while (count >= 8) {
+                packed += char(bits & 0xff);
+                bits >>= 8;
+                count -= 8;
+            }
+        };
+        for (int i = 0; i < width * height; ++i) {
+            put(4);
+            put(frame);
+        }
+        put(5);
+        if (count > 0)
+            packed += char(bits & 0xff);
+        for (qsizetype at = 0; at < packed.size(); at += 255) {
+            const QByteArray block = packed.mid(at, 255);
+            byte(int(block.size()));
+            gif += block;
+        }
+        byte(0);
+    }
+    byte(0x3b);
+    return gif;
 }
 
 } // namespace lanque::test

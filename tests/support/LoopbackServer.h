@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
@@ -37,8 +38,10 @@ public:
     QString host() const;
     QString url(const QString &pathAndQuery) const;
 
-    // The request targets (path and query, as sent) in the order they arrived.
+    // The request targets (path and query, as sent) in the order they arrived,
+    // and each request's head: its request line and headers.
     QList<QByteArray> targets;
+    QList<QByteArray> heads;
     // Bytes of streamed bodies written so far, and streams the peer closed.
     qint64 streamedBytes = 0;
     int streamsClosed = 0;
@@ -64,5 +67,9 @@ private:
 
 // A PNG of one colour, drawn at run time.
 QByteArray solidPng(int width, int height, Qt::GlobalColor colour);
+
+// An endlessly looping GIF whose frames are each one of `colours` (at most
+// four), shown `delayMs` each.
+QByteArray animatedGif(int width, int height, const QList<QColor> &colours, int delayMs);
 
 } // namespace lanque::test

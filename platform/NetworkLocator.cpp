@@ -1,0 +1,170 @@
+#include "platform/NetworkLocator.h"
+
+#include "platform/BrowserPane.h"
+#include "platform/SchemePolicy.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <utility>
+
+namespace lanque {
+
+namespace {
+
+// What the panes' engine sends for a navigation, so that a service answers a
+// question as it would answer the pane.
+const QByteArray UserAgent =
+    "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36";
+const QByteArray NavigationAccept =
+    "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,"
+    "image/apng,*/*;q=0.8,application/signed-exchange;v=b3;q=0.9";
+
+bool mayAsk(const QUrl &url, const QStringList &sites) {
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") &&
+           hostIsOnSites(url.host(), sites);
+}
+
+QString text(const QUrl &url) {
+    return QString::fromUtf8(url.toEncoded());
+}
+
+// An error of the HTTP answer itself (404, 500, ...): the answer came whole.
+bool isAnHttpAnswer(QNetworkReply::NetworkError error) {
+    return error == QNetworkReply::NoError ||
+           (error >= QNetworkReply::ContentAccessDenied &&
+            error <= QNetworkReply::UnknownContentError) ||
+           (error >= QNetworkReply::InternalServerError &&
+            error <= QNetworkReply::UnknownServerError);
+}
+
+QString mediaType(const QNetworkReply &reply) {
+    return reply.header(QNetworkRequest::ContentTypeHeader)
+        .toString()
+        .section(u';', 0, 0)
+        .trimmed()
+        .toLower();
+}
+
+} // namespace
+
+NetworkLocator::NetworkLocator(std::function<QNetworkAccessManager &()> network, QStringList sites,
+                               std::chrono::milliseconds timeLimit, QObject *parent)
+    : Locator(parent)
+    , m_network(std::move(network))
+    , m_sites(std::move(sites)) {
+    m_timeLimit.setSingleShot(true);
+    m_timeLimit.setInterval(timeLimit);
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] { end(Located::Outcome::TimedOut); });
+}
+
+NetworkLocator::~NetworkLocator() {
+    letGoOfReply();
+}
+
+QuestionId NetworkLocator::Locate(const QString &address) {
+    if (m_asking)
+        end(Located::Outcome::CutShort);
+    m_asking = ++m_lastId;
+    m_hops = 0;
+    m_answer = Located{};
+    m_timeLimit.start();
+    const QUrl url(address, QUrl::StrictMode);
+    if (!mayAsk(url, m_sites)) {
+        m_answer.reached = address;
+        const QuestionId id = m_asking;
+        end(Located::Outcome::Refused);
+        return id;
+    }
+    ask(url);
+    return m_asking;
+}
+
+void NetworkLocator::ask(const QUrl &url) {
+    m_answer.reached = text(url);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Qt Network has no cache here, so nothing is kept and nothing is asked of one.
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
+    request.setRawHeader("Accept", NavigationAccept);
+    request.setRawHeader("Accept-Language", ServiceLanguages);
+    request.setRawHeader("Upgrade-Insecure-Requests", "1");
+    m_reply = m_network().get(request);
+    // Qt Network would otherwise take in as much as the peer sends.
+    m_reply->setReadBufferSize(64 * 1024);
+    connect(m_reply, &QNetworkReply::readyRead, this, &NetworkLocator::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &NetworkLocator::onFinished);
+}
+
+void NetworkLocator::onReadyRead() {
+    const QByteArray piece = m_reply->read(LocatedBodyLimit + 1 - m_answer.body.size());
+    m_answer.body += piece;
+    if (m_answer.body.size() <= LocatedBodyLimit)
+        return;
+    // Longer than any answer that is read: the rest is left unread, and the
+    // connection goes.
+    m_answer.body.truncate(LocatedBodyLimit);
+    m_answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_answer.contentType = mediaType(*m_reply);
+    end(Located::Outcome::Answered);
+}
+
+void NetworkLocator::onFinished() {
+    QNetworkReply *reply = m_reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0 || !isAnHttpAnswer(reply->error()))
+        return end(Located::Outcome::Failed);
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status >= 300 && status < 400 && !location.isEmpty()) {
+        const QUrl next = reply->url().resolved(location);
+        letGoOfReply();
+        if (++m_hops > LocatedHopLimit) {
+            m_answer.reached = text(next);
+            return end(Located::Outcome::Failed);
+        }
+        if (!mayAsk(next, m_sites)) {
+            m_answer.reached = text(next);
+            return end(Located::Outcome::Refused);
+        }
+        return ask(next);
+    }
+    m_answer.body += reply->read(LocatedBodyLimit - m_answer.body.size());
+    m_answer.bodyWhole = reply->atEnd();
+    m_answer.status = status;
+    m_answer.contentType = mediaType(*reply);
+    end(Located::Outcome::Answered);
+}
+
+void NetworkLocator::letGoOfReply() {
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = std::exchange(m_reply, nullptr);
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void NetworkLocator::end(Located::Outcome outcome) {
+    letGoOfReply();
+    m_timeLimit.stop();
+    const QuestionId id = std::exchange(m_asking, 0);
+    Located answer = std::exchange(m_answer, Located{});
+    answer.outcome = outcome;
+    if (outcome != Located::Outcome::Answered) {
+        answer.status = 0;
+        answer.contentType.clear();
+        answer.body.clear();
+        answer.bodyWhole = false;
+    }
+    // Never from inside Locate: its caller is not ready for the answer yet.
+    QMetaObject::invokeMethod(
+        this, [this, id, answer] { Q_EMIT Answered(id, answer); }, Qt::QueuedConnection);
+}
+
+} // namespace lanque

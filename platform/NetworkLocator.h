@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Locator.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace lanque {
+
+// Asks with Qt Network, following redirects itself, hop by hop, under the
+// panes' rules: http and https only, every hop on the service sites, at most
+// LocatedHopLimit of them, one time limit for the whole question. No cookie
+// is sent or kept, nothing is cached, and the system's proxy settings apply.
+class NetworkLocator final : public Locator {
+    Q_OBJECT
+public:
+    // `network` is made on the first question, so nothing of the network
+    // stack is set up before a question needs it.
+    NetworkLocator(std::function<QNetworkAccessManager &()> network, QStringList sites,
+                   std::chrono::milliseconds timeLimit = LocatedTimeLimit,
+                   QObject *parent = nullptr);
+    ~NetworkLocator() override;
+
+    QuestionId Locate(const QString &address) override;
+
+private:
+    void ask(const QUrl &url);
+    void onReadyRead();
+    void onFinished();
+    void end(Located::Outcome outcome);
+    void letGoOfReply();
+
+    std::function<QNetworkAccessManager &()> m_network;
+    const QStringList m_sites;
+    QTimer m_timeLimit;
+    QuestionId m_lastId = 0;
+    // The question under way, if any.
+    QuestionId m_asking = 0;
+    int m_hops = 0;
+    Located m_answer;
+    QPointer<QNetworkReply> m_reply;
+};
+
+} // namespace lanque
