@@ -19,6 +19,16 @@ QString ServiceAddresses::encodeComponent(const QString &input, const QString &c
     return QString::fromLatin1(bytes.toPercentEncoding(QByteArrayLiteral("@")));
 }
 
+QString ServiceAddresses::encodeMessengerPart(const QString &input, MessengerPart part) {
+    // A messenger application gets what was typed wherever the address allows
+    // it: only what would end the part or start another, and what is no
+    // address character at all, is encoded.
+    const QByteArray keep = part == MessengerPart::Authority
+                                ? QByteArrayLiteral("!$&'()*+,;=:@")  // ends at / ? #
+                                : QByteArrayLiteral("!$'()*+,;:@/?"); // & and = start a parameter
+    return QString::fromLatin1(input.toUtf8().toPercentEncoding(keep));
+}
+
 QString ServiceAddresses::encodeWangwangAccount(const QString &input) const {
     return encodeComponent(input, m_settings.WangwangCharset);
 }
@@ -63,15 +73,15 @@ QString ServiceAddresses::TradeMessageAddress(const QString &input) const {
 }
 
 QString ServiceAddresses::MsnAddress(const QString &input) const {
-    return QStringLiteral("msnim:add?contact=") + encodeComponent(input);
+    return QStringLiteral("msnim:add?contact=") + encodeMessengerPart(input, MessengerPart::Query);
 }
 
 QString ServiceAddresses::YahooAddress(const QString &input) const {
-    return QStringLiteral("ymsgr:sendIM?") + encodeComponent(input);
+    return QStringLiteral("ymsgr:sendIM?") + encodeMessengerPart(input, MessengerPart::Query);
 }
 
 QString ServiceAddresses::SkypeAddress(const QString &input) const {
-    return QStringLiteral("callto://") + encodeComponent(input);
+    return QStringLiteral("callto://") + encodeMessengerPart(input, MessengerPart::Authority);
 }
 
 QString ServiceAddresses::WangwangOfflineImageAddress() const {

@@ -14,6 +14,8 @@ inline const QString BlankPage = QStringLiteral("about:blank");
 //
 // Typed text is inserted as one percent-encoded URI component, so that no input
 // can add a parameter, cut the query short or change the path of a request.
+// The messenger addresses keep every character that is legal as itself in the
+// part it goes into (a Skype "+86..." or "live:name"), and encode the rest.
 // The Wangwang and trade-messenger services read an account without a charset
 // parameter as GB18030, so their accounts are encoded in the configured
 // Wangwang character set; every other address carries UTF-8.
@@ -40,6 +42,11 @@ public:
     static QString encodeComponent(const QString &input);
     // The same, from the bytes of `input` in `charset` (a name QStringEncoder knows).
     static QString encodeComponent(const QString &input, const QString &charset);
+
+    enum class MessengerPart { Authority, Query };
+    // UTF-8; what would end `part` or start another, a blank, "%" and every
+    // character outside ASCII's printable ones are percent-encoded.
+    static QString encodeMessengerPart(const QString &input, MessengerPart part);
 
 private:
     QString encodeWangwangAccount(const QString &input) const;

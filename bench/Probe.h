@@ -38,19 +38,22 @@ private:
     std::function<void()> m_then;
 };
 
-inline long pssKiB(int pid) {
+// One field of a process's memory summary, e.g. "Pss" or "Pss_Anon", in KiB.
+inline long rollupKiB(int pid, const QByteArray &field) {
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!rollup.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLong();
     }
     return 0;
 }
 
-// Summed proportional set size of this process and all its descendants, in MiB.
-inline double treePssMiB() {
+// Summed over this process and all its descendants, in MiB: the proportional
+// set size, or with "Pss_Anon" only the pages no other program can share,
+// which other programs mapping the same libraries do not pull down.
+inline double treePssMiB(const QByteArray &field = "Pss") {
     QMap<int, QList<int>> children;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString &entry : entries) {
@@ -70,17 +73,27 @@ inline double treePssMiB() {
     QList<int> pending{int(getpid())};
     while (!pending.isEmpty()) {
         const int pid = pending.takeLast();
-        total += pssKiB(pid);
+        total += rollupKiB(pid, field);
         pending.append(children.value(pid));
     }
     return total / 1024.0;
 }
 
-// Prints one figure for the harness and leaves at once, without tearing down.
-inline void report(const char *name, double value) {
+// Prints one figure for the harness; `report` then leaves at once, without tearing down.
+inline void print(const char *name, double value) {
     std::printf("%s %.3f\n", name, value);
     std::fflush(stdout);
+}
+
+inline void report(const char *name, double value) {
+    print(name, value);
     _exit(0);
+}
+
+// Both memory figures of the process tree, then leaves.
+inline void reportMemory() {
+    print("anon_mib", treePssMiB("Pss_Anon"));
+    report("pss_mib", treePssMiB());
 }
 
 } // namespace lanque::bench

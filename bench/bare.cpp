@@ -28,8 +28,7 @@ int main(int argc, char *argv[]) {
     lanque::bench::FirstPaint firstPaint(&window, [&] {
         if (mode.startsWith(u"start"))
             lanque::bench::report("painted", 0);
-        QTimer::singleShot(2000,
-                           [] { lanque::bench::report("pss_mib", lanque::bench::treePssMiB()); });
+        QTimer::singleShot(2000, [] { lanque::bench::reportMemory(); });
     });
     window.show();
     return QApplication::exec();

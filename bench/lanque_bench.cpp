@@ -2,12 +2,15 @@
 // stand-in host given on the command line.
 //   lanque_bench start | idle
 //   lanque_bench queries HOST        memory after one QQ and one Wangwang query
+//   lanque_bench chat HOST           memory after a QQ chat page, and after the
+//                                    engine then stood idle past its limit
 //   lanque_bench presence HOST RUNS  milliseconds from each click of 查询是否在线
 //                                    until the status text is set
 #include "addresses/EndpointSettings.h"
 #include "app/StartUp.h"
 #include "app/frmCX.h"
 #include "bench/Probe.h"
+#include "platform/EnginePane.h"
 #include "platform/RealPlatform.h"
 
 #include <QAbstractButton>
@@ -27,7 +30,9 @@ public:
     explicit WatchedPlatform(RealPlatform &real)
         : m_real(real) {}
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
-        return m_real.createVisiblePane(host);
+        auto pane = m_real.createVisiblePane(host);
+        visiblePane = pane.get();
+        return pane;
     }
     std::unique_ptr<BrowserPane> createHiddenPane() override { return m_real.createHiddenPane(); }
     std::unique_ptr<Locator> createLocator() override {
@@ -40,6 +45,7 @@ public:
     const NumericTest &numericTest() const override { return m_real.numericTest(); }
 
     QList<Locator *> locators; // the QQ panel's, then the Wangwang panel's
+    BrowserPane *visiblePane = nullptr;
 
 private:
     RealPlatform &m_real;
@@ -72,7 +78,7 @@ int main(int argc, char *argv[]) {
     const auto reportWhenBothDone = [&] {
         if (qqShown && wangwangAnswered && !reporting) {
             reporting = true;
-            QTimer::singleShot(2000, [] { bench::report("pss_mib", bench::treePssMiB()); });
+            QTimer::singleShot(2000, [] { bench::reportMemory(); });
         }
     };
     const auto query = [&] {
@@ -100,11 +106,23 @@ int main(int argc, char *argv[]) {
         reportWhenBothDone();
     });
 
+    QObject::connect(
+        platform.visiblePane, &BrowserPane::NavigateComplete2,
+        [&](NavigationId, const QString &reached) {
+            if (mode != u"chat" || reached == BlankPage)
+                return;
+            QTimer::singleShot(2000, [] { bench::print("chat_pss_mib", bench::treePssMiB()); });
+            const auto idle = PageIdleLimit + std::chrono::seconds(2);
+            QTimer::singleShot(idle, [] { bench::report("idle_pss_mib", bench::treePssMiB()); });
+        });
+
     bench::FirstPaint firstPaint(&window, [&] {
         if (mode == u"start")
             bench::report("painted", 0);
         if (mode == u"idle")
-            QTimer::singleShot(2000, [] { bench::report("pss_mib", bench::treePssMiB()); });
+            QTimer::singleShot(2000, [] { bench::reportMemory(); });
+        if (mode == u"chat")
+            c.cmdQliao->click();
         if (mode == u"queries") {
             c.cmdQchaxun->click();
             c.cmdWangwang->click();

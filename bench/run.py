@@ -6,10 +6,10 @@
 Every figure is measured in this run next to its baseline: start-up and idle
 memory against the text floor (a bare Qt window showing one Chinese caption and
 the bold title, in the window's faces; the same window without text is shown
-for reference), memory after queries against the naive window
-(both browser views made and loaded at start), and the presence answer against
-a plain HTTP client asking the same stand-in, which delays every answer by
-100 ms. Start-up is whole-process time, the programs taking turns (at least 30 runs
+for reference), memory after queries against the program's own idle figure
+(and, for reference, the naive window: both browser views made and loaded at
+start), and the presence answer against a plain HTTP client asking the same
+stand-in, which answers at once and, in a second one, after 100 ms. Start-up is whole-process time, the programs taking turns (at least 30 runs
 each). Needs an X display: scripts/bench.sh runs it under Xvfb.
 """
 
@@ -19,7 +19,7 @@ import subprocess
 import sys
 import time
 
-DELAY_MS = 100
+DELAYS_MS = (0, 100)  # the stand-in's added delay: none shows the program's own latency
 
 
 def figures(command, name, runs):
@@ -46,30 +46,47 @@ def start_up(commands, runs):
     return [statistics.median(t) for t in times]
 
 
+def standin(bin_dir, delay_ms):
+    process = subprocess.Popen([os.path.join(bin_dir, "bench_standin"), str(delay_ms)],
+                               stdout=subprocess.PIPE, text=True)
+    return process, f"127.0.0.1:{process.stdout.readline().strip()}"
+
+
 def main():
     bin_dir = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
     b = lambda name: os.path.join(bin_dir, name)
+    median = statistics.median
 
-    standin = subprocess.Popen([b("bench_standin"), str(DELAY_MS)], stdout=subprocess.PIPE, text=True)
-    host = f"127.0.0.1:{standin.stdout.readline().strip()}"
+    standins = {delay: standin(bin_dir, delay) for delay in DELAYS_MS}
+    host = standins[100][1]
     try:
         bare_start, text_start, lanque_start = start_up(
             [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
             max(runs, 30))
-        bare_idle = statistics.median(figures([b("bench_bare"), "idle"], "pss_mib", runs))
-        text_idle = statistics.median(figures([b("bench_bare"), "idle-text"], "pss_mib", runs))
-        lanque_idle = statistics.median(figures([b("lanque_bench"), "idle"], "pss_mib", runs))
-        naive_queries = statistics.median(figures(
+        bare_idle = median(figures([b("bench_bare"), "idle"], "pss_mib", runs))
+        text_idle = median(figures([b("bench_bare"), "idle-text"], "pss_mib", runs))
+        lanque_idle = median(figures([b("lanque_bench"), "idle"], "pss_mib", runs))
+        lanque_idle_anon = median(figures([b("lanque_bench"), "idle"], "anon_mib", runs))
+        naive_queries = median(figures(
             [b("bench_naive"), "queries", f"http://{host}/pa?p=2:123456789:41",
              f"http://{host}/online.ww?v=2&uid=seller&s=1"], "pss_mib", runs))
-        lanque_queries = statistics.median(figures([b("lanque_bench"), "queries", host], "pss_mib", runs))
-        floor = statistics.median(figures([b("bench_floor"), host, str(runs)], "floor_ms", 1))
-        cold = statistics.median(figures([b("lanque_bench"), "presence", host, "1"], "presence_ms", runs))
-        warm = statistics.median(figures([b("lanque_bench"), "presence", host, str(runs + 1)],
-                                         "presence_ms", 1)[1:])
+        lanque_queries = median(figures([b("lanque_bench"), "queries", host], "pss_mib", runs))
+        lanque_queries_anon = median(figures([b("lanque_bench"), "queries", host], "anon_mib", runs))
+        presence = {}
+        for delay, (_, at) in standins.items():
+            floor = median(figures([b("bench_floor"), at, str(runs)], "floor_ms", 1))
+            cold = median(figures([b("lanque_bench"), "presence", at, "1"], "presence_ms", runs))
+            warm = median(figures([b("lanque_bench"), "presence", at, str(runs + 1)],
+                                  "presence_ms", 1)[1:])
+            presence[delay] = (floor, cold, warm)
+        chat = subprocess.run([b("lanque_bench"), "chat", host], capture_output=True, text=True,
+                              timeout=180).stdout.split()
+        after_chat = float(chat[chat.index("chat_pss_mib") + 1])
+        after_idle = float(chat[chat.index("idle_pss_mib") + 1])
     finally:
-        standin.kill()
+        for process, _ in standins.values():
+            process.kill()
 
     rows = [
         ("start-up to first frame (ms)", lanque_start, "text floor", text_start,
@@ -80,14 +97,27 @@ def main():
          lanque_start / bare_start, "(for reference)", None),
         ("memory at idle, against the window without text (PSS MiB)", lanque_idle, "bare",
          bare_idle, lanque_idle / bare_idle, "(for reference)", None),
-        ("memory after a QQ and a Wangwang query (PSS MiB)", lanque_queries, "naive", naive_queries,
-         lanque_queries / naive_queries, "≤ 0.8 × naive", lanque_queries <= 0.8 * naive_queries),
-        ("presence answer, warm (ms)", warm, "floor", floor, warm / floor, "≤ 1.15 × floor",
-         warm <= 1.15 * floor),
-        ("presence answer, cold (ms)", cold, "floor", floor, cold / floor, "≤ floor + 300 ms",
-         cold <= floor + 300),
+        ("memory after a QQ and a Wangwang query (PSS MiB)", lanque_queries, "idle", lanque_idle,
+         lanque_queries / lanque_idle, "≤ 1.3 × idle", lanque_queries <= 1.3 * lanque_idle),
+        ("the same, pages of the program's own (anonymous PSS MiB)", lanque_queries_anon,
+         "idle", lanque_idle_anon, lanque_queries_anon / lanque_idle_anon, "≤ 1.3 × idle",
+         lanque_queries_anon <= 1.3 * lanque_idle_anon),
+        ("memory after a QQ and a Wangwang query, against the naive window (PSS MiB)",
+         lanque_queries, "naive", naive_queries, lanque_queries / naive_queries,
+         "(for reference)", None),
     ]
-    print(f"medians of {runs} runs; stand-in delay {DELAY_MS} ms a response\n")
+    for delay, (floor, cold, warm) in presence.items():
+        rows += [
+            (f"presence answer, warm, stand-in +{delay} ms (ms)", warm, "floor", floor,
+             warm / floor, "≤ floor + 15 ms", warm <= floor + 15),
+            (f"presence answer, cold, stand-in +{delay} ms (ms)", cold, "floor", floor,
+             cold / floor, "≤ floor + 15 ms", cold <= floor + 15),
+            (f"first answer of a session, stand-in +{delay} ms (ms)", cold, "warm", warm,
+             cold / warm, "≤ warm + 20 ms", cold <= warm + 20),
+        ]
+    rows.append(("memory 60 s after a QQ chat (PSS MiB)", after_idle, "right after it", after_chat,
+                 after_idle / after_chat, "≥ 35 MiB given back", after_chat - after_idle >= 35))
+    print(f"medians of {runs} runs; stand-in delays {', '.join(map(str, DELAYS_MS))} ms a response\n")
     print("| figure | lanque | baseline | baseline value | ratio | target | met |")
     print("|---|---:|---|---:|---:|---|---|")
     for name, value, baseline, base, ratio, target, met in rows:

@@ -30,6 +30,11 @@ PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineIma
     // Never as an answer of the service: nobody asked it.
     connect(&hiddenPane, &BrowserPane::EngineStopped, this,
             [this] { show(false, EngineStoppedText); });
+    connect(&hiddenPane, &BrowserPane::NavigateComplete2, this,
+            [this](NavigationId, const QString &, Ended ended) {
+                if (ended == Ended::EngineStopped)
+                    show(false, EngineStoppedText);
+            });
 }
 
 void PresenceDetector::ask(const QString &presenceAddress) {

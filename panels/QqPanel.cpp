@@ -3,7 +3,6 @@
 #include "addresses/ServiceAddresses.h"
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
-#include "platform/SchemePolicy.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -41,10 +40,9 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     });
 }
 
-void QqPanel::onNavigateComplete2(NavigationId id, const QString &reached, bool loaded) {
-    // A chat the service handed to the QQ client is no failure.
-    if (id == m_latestChat && !loaded && routeForAddress(reached) != SchemeRoute::Desktop)
-        showFailure();
+void QqPanel::onNavigateComplete2(NavigationId id, const QString &, Ended ended) {
+    if (id == m_latestChat)
+        showChatEnded(ended);
 }
 
 void QqPanel::onAnswered(QuestionId id, const Located &answer) {
@@ -60,6 +58,14 @@ void QqPanel::onAnswered(QuestionId id, const Located &answer) {
 void QqPanel::showFailure() {
     m_visiblePane.ShowNotice(m_engineStopped ? EngineStoppedText
                                              : QStringLiteral("无法连接QQ服务"));
+}
+
+void QqPanel::showChatEnded(Ended ended) {
+    if (ended == Ended::EngineStopped)
+        m_engineStopped = true;
+    // A chat the service handed to the QQ client is no failure.
+    if (ended != Ended::Loaded && ended != Ended::HandedOff)
+        showFailure();
 }
 
 std::optional<QString> QqPanel::checkedNumber(const Check &check) {
@@ -103,7 +109,9 @@ void QqPanel::onChat() {
     if (!number)
         return;
     m_latestQuery = 0;
-    m_latestChat = m_visiblePane.Navigate(m_addresses.QqChatAddress(*number));
+    // The chat service hands the chat to the QQ client, and to nothing else.
+    m_latestChat =
+        m_visiblePane.Navigate(m_addresses.QqChatAddress(*number), {QStringLiteral("tencent")});
 }
 
 void QqPanel::onJoin() {

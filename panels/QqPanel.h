@@ -31,9 +31,10 @@ private:
         QString defaultNumber;
     };
 
-    void onNavigateComplete2(NavigationId id, const QString &reached, bool loaded);
+    void onNavigateComplete2(NavigationId id, const QString &reached, Ended ended);
     void onAnswered(QuestionId id, const Located &answer);
     void showFailure();
+    void showChatEnded(Ended ended);
     void onQuery();
     void onChat();
     void onJoin();
@@ -50,6 +51,7 @@ private:
     // only its end is shown.
     QuestionId m_latestQuery = 0;
     NavigationId m_latestChat = 0;
+    // The pane's engine can render nothing any more: what its failures say.
     bool m_engineStopped = false;
 };
 

@@ -42,15 +42,21 @@ void WangwangPanel::onQuery() {
     m_window.cmbTaobao->addItem(account);
 }
 
+namespace {
+// The message services hand a message to the Wangwang client, and to nothing else.
+const QStringList WangwangClient{QStringLiteral("aliim"), QStringLiteral("wangwang")};
+} // namespace
+
 void WangwangPanel::onMessage() {
     if (accountGiven())
-        m_hiddenPane.Navigate(
-            m_addresses.WangwangMessageAddress(m_window.cmbTaobao->currentText()));
+        m_hiddenPane.Navigate(m_addresses.WangwangMessageAddress(m_window.cmbTaobao->currentText()),
+                              WangwangClient);
 }
 
 void WangwangPanel::onTradeMessage() {
     if (accountGiven())
-        m_hiddenPane.Navigate(m_addresses.TradeMessageAddress(m_window.cmbTaobao->currentText()));
+        m_hiddenPane.Navigate(m_addresses.TradeMessageAddress(m_window.cmbTaobao->currentText()),
+                              WangwangClient);
 }
 
 } // namespace lanque

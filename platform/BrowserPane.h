@@ -2,11 +2,23 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 
 namespace lanque {
 
 using NavigationId = quint64;
+
+// How a navigation ended.
+enum class Ended {
+    Loaded,        // its page arrived
+    Failed,        // no page: refused connection, HTTP error, the renderer died
+    CutShort,      // the pane was sent elsewhere first
+    TimedOut,      // its page had not begun to arrive within the time limit
+    HandedOff,     // it led to a desktop application, which got the address
+    Refused,       // it led where it may not go
+    EngineStopped, // the browser component can render nothing any more
+};
 
 // A navigation that has not ended this long after it began is stopped and
 // reported as failed: a service that never answers gets no longer than this.
@@ -28,8 +40,10 @@ public:
     // Starts loading `address` and returns at once. The returned id names this
     // navigation in NavigateComplete2. An address for a desktop application is
     // handed to it, cuts short what the pane was loading, and is reported as
-    // not loaded in the pane.
-    virtual NavigationId Navigate(const QString &address) = 0;
+    // handed off. A web page may lead to an application of `mayLeadTo` (lower-
+    // case schemes) only, by its server's or its own redirect; anywhere else
+    // it is refused.
+    virtual NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) = 0;
 
     // Covers what the pane shows with a short text in the window's font,
     // until the pane's latest navigation has loaded. A pane nobody sees
@@ -43,21 +57,18 @@ public:
     virtual bool ShowPicture(const QByteArray &picture) = 0;
 
 Q_SIGNALS:
-    // A navigation of the pane ended. `reached` is the address it ended on after
-    // redirects (for a navigation cut short, stopped or handed to the desktop,
-    // the address it was sent to); `loaded` is false when it failed, was cut
-    // short because the pane was sent elsewhere, ran out of time, or did not
-    // load in the pane at all.
-    void NavigateComplete2(lanque::NavigationId id, const QString &reached, bool loaded);
-
-    // The browser component behind the pane has stopped for good (it can start
-    // no process to render pages): from now on every navigation fails, however
-    // the services would answer. Raised each time a navigation fails for it.
-    void EngineStopped();
+    // A navigation of the pane ended, and how. `reached` is the address it
+    // ended on after redirects; for one handed off, the application's address;
+    // for any other that did not load, the address it was sent to.
+    void NavigateComplete2(lanque::NavigationId id, const QString &reached, lanque::Ended ended);
 
     // What the pane showed is gone: the process that rendered it has died.
     // The next navigation starts a new one.
     void ContentLost();
+
+    // The browser component was found to have stopped for good: it can start
+    // no process to render pages. From now on navigations end as EngineStopped.
+    void EngineStopped();
 };
 
 } // namespace lanque

@@ -5,6 +5,7 @@
 // the window starts, and idles, without it.
 
 #include "platform/BrowserPane.h"
+#include "platform/HandOffGuard.h"
 
 #include <QStringList>
 #include <QtPlugin>
@@ -16,26 +17,22 @@ class QWidget;
 
 namespace lanque {
 
-// What leads a page to an address.
-enum class Lead {
-    Navigation, // a navigation the program started, and the redirects its server answers with
-    Redirect,   // the page's own redirect: its script while it loads, its refresh
-    PageAction, // anything else a page does: a link, a form, a timer's script
-};
-
 // Decides, for every navigation a page starts or is led to, whether it loads
 // in the pane; what goes to the desktop is handed over by the guard itself.
 class NavigationGuard {
 public:
     virtual ~NavigationGuard() = default;
-    virtual bool acceptInPane(const QString &address, Lead lead) = 0;
+    virtual bool acceptInPane(const QString &address, Lead lead, bool mainFrame) = 0;
 };
 
 // One page of the engine, shown in a host widget or in none.
 class EngineLoader {
 public:
-    // Called when a navigation ended: where it ended, and whether it loaded.
-    using Finished = std::function<void(NavigationId, const QString &reached, bool loaded)>;
+    // Called when a navigation ended: where it ended, and how.
+    using Finished = std::function<void(NavigationId, const QString &reached, Ended ended)>;
+    // Called when the page a navigation leads to begins to arrive: from then
+    // on its time limit no longer runs.
+    using Arrived = std::function<void(NavigationId)>;
     // Called when the process that rendered the page died; `forGood` when the
     // engine can no longer start one at all.
     using RendererLost = std::function<void(bool forGood)>;
@@ -44,8 +41,9 @@ public:
     // Loads `address` as navigation `id`; a navigation still under way is
     // reported as cut short first, with the address it was sent to.
     virtual void load(NavigationId id, const QString &address) = 0;
-    // Stops the navigation under way, if any, and reports it as cut short.
-    virtual void stop() = 0;
+    // Stops the navigation under way, if any, and reports it as `how`, with
+    // `reached` or else the address it was sent to.
+    virtual void stop(Ended how = Ended::CutShort, const QString &reached = {}) = 0;
     // Shows or hides the page in its host; it goes on loading either way.
     virtual void setPageShown(bool shown) = 0;
 };
@@ -54,12 +52,16 @@ public:
 class EngineSession {
 public:
     virtual ~EngineSession() = default;
-    // A navigation that has not ended within `timeLimit` is stopped and
-    // reported as failed, with the address it was sent to.
+    // A navigation whose page has not begun to arrive within `timeLimit` is
+    // stopped and reported as timed out, with the address it was sent to.
+    struct Callbacks {
+        EngineLoader::Finished finished;
+        EngineLoader::Arrived arrived;
+        EngineLoader::RendererLost lost;
+    };
     virtual std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
                                                        std::chrono::milliseconds timeLimit,
-                                                       EngineLoader::Finished finished,
-                                                       EngineLoader::RendererLost lost) = 0;
+                                                       Callbacks callbacks) = 0;
 };
 
 // What the running engine is allowed to reach.

@@ -13,7 +13,7 @@
 namespace lanque {
 
 namespace {
-const QString Blank = QStringLiteral("about:blank");
+const QString BlankAddress = QStringLiteral("about:blank");
 } // namespace
 
 template <class Emit> void EnginePane::later(Emit emit) {
@@ -22,129 +22,130 @@ template <class Emit> void EnginePane::later(Emit emit) {
 }
 
 EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
-                       std::chrono::milliseconds timeLimit, std::chrono::milliseconds idleLimit)
+                       std::chrono::milliseconds timeLimit, std::chrono::milliseconds idleLimit,
+                       HandOffGuard::Clock clock)
     : m_engine(engine)
     , m_desktop(desktop)
     , m_host(host)
-    , m_timeLimit(timeLimit) {
+    , m_timeLimit(timeLimit)
+    , m_handOffs(std::move(clock)) {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleLimit);
     // Its renderer exits once no page needs it; a page left on show goes too.
     connect(&m_idle, &QTimer::timeout, this, [this] {
-        if (!m_underWay) {
-            m_handOff.reset();
+        if (!m_underWay)
             m_loader.reset();
-        }
     });
 }
 
 EnginePane::~EnginePane() = default;
 
-NavigationId EnginePane::Navigate(const QString &address) {
+NavigationId EnginePane::Navigate(const QString &address, const QStringList &mayLeadTo) {
     const NavigationId id = ++m_lastId;
     clearPicture();
-    if (!route(address, Asker::Program)) {
-        reportLater(id, address, false);
+    // A new click ends what an earlier one granted.
+    m_handOffs.grant(id, {});
+    switch (routeForAddress(address)) {
+    case SchemeRoute::InPane:
+        break;
+    case SchemeRoute::Desktop:
+        // As a browser does, leaving the page for an application stops what
+        // it was loading.
+        if (m_loader)
+            m_loader->stop();
+        m_desktop.open(address);
+        reportLater(id, address, Ended::HandedOff);
+        return id;
+    case SchemeRoute::Refused:
+        reportLater(id, address, Ended::Refused);
         return id;
     }
-    if (!m_loader && address == Blank) {
-        reportLater(id, address, true);
+    if (!m_loader && address == BlankAddress) {
+        reportLater(id, address, Ended::Loaded);
         return id;
     }
     if (m_engine.hasStopped()) {
-        sayEngineStopped();
-        reportLater(id, address, false);
+        reportLater(id, address, Ended::EngineStopped);
         return id;
     }
     if (!m_loader) {
         EngineSession *session = m_engine.session();
         if (!session) {
-            reportLater(id, address, false);
+            reportLater(id, address, Ended::EngineStopped);
             return id;
         }
         m_loader = session->createLoader(
             m_host, *this, m_timeLimit,
-            [this](NavigationId done, const QString &reached, bool loaded) {
-                onFinished(done, reached, loaded);
-            },
-            [this](bool forGood) { onRendererLost(forGood); });
+            {.finished = [this](NavigationId done, const QString &reached,
+                                Ended ended) { onFinished(done, reached, ended); },
+             .arrived = [this](NavigationId arrived) { m_handOffs.arrived(arrived); },
+             .lost = [this](bool forGood) { onRendererLost(forGood); }});
     }
-    m_handOff = HandOff{id, QDeadlineTimer(HandOffWindow)};
+    m_handOffs.grant(id, mayLeadTo);
     m_underWay = id;
     m_idle.stop();
     m_loader->load(id, address);
     return id;
 }
 
-void EnginePane::onFinished(NavigationId id, const QString &reached, bool loaded) {
+void EnginePane::onFinished(NavigationId id, const QString &reached, Ended ended) {
     if (id == m_underWay) {
         m_underWay = 0;
         m_idle.start();
     }
-    if (m_handOff && m_handOff->navigation == id)
-        m_handOff->reported = true;
-    if (m_handedOff && m_handedOff->first == id) {
-        // It ended where the page led: in a desktop application.
-        reportLater(id, std::exchange(m_handedOff, std::nullopt)->second, false);
-        return;
-    }
-    if (loaded && id == m_lastId && m_notice && m_notice->isVisible()) {
+    // A page that arrived may still refresh its way to the application.
+    if (ended == Ended::Loaded)
+        m_handOffs.arrived(id);
+    else
+        m_handOffs.ended(id);
+    if (ended == Ended::Loaded && id == m_lastId && m_notice && m_notice->isVisible()) {
         m_notice->hide();
         m_loader->setPageShown(true);
     }
-    reportLater(id, reached, loaded);
+    reportLater(id, reached, ended);
 }
 
 void EnginePane::onRendererLost(bool forGood) {
     if (forGood) {
         m_engine.markStopped();
-        sayEngineStopped();
+        later([this] { Q_EMIT EngineStopped(); });
     }
     later([this] { Q_EMIT ContentLost(); });
 }
 
-bool EnginePane::acceptInPane(const QString &address, Lead lead) {
-    return route(address, Asker::Page, lead);
-}
-
-bool EnginePane::route(const QString &address, Asker asker, Lead lead) {
+bool EnginePane::acceptInPane(const QString &address, Lead lead, bool mainFrame) {
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         return true;
     case SchemeRoute::Desktop:
-        if (asker == Asker::Program) {
-            // As a browser does, leaving the page for an application stops
-            // what it was loading.
-            if (m_loader)
-                m_loader->stop();
-            m_handOff.reset();
+        // Only where the click asked to go, by a redirect, and once. A link a
+        // page clicks itself, a timer's script, another application: refused.
+        if (m_handOffs.take(address, lead)) {
             m_desktop.open(address);
-        } else if (lead != Lead::PageAction && m_handOff && !m_handOff->deadline.hasExpired()) {
-            // A page leads there only as part of what the user's click
-            // started, by a redirect, and once. Whatever else a page asks is
-            // refused: a link it clicks itself, a timer's script (also one of
-            // the page before, while the click's answer is on its way).
-            const HandOff handOff = *std::exchange(m_handOff, std::nullopt);
-            m_desktop.open(address);
-            if (handOff.reported)
-                return false;
-            const NavigationId led = handOff.navigation;
-            m_handedOff = std::pair(led, address);
-            // The engine leaves a navigation it was refused hanging: it ends
-            // here, where it led, once the engine is out of this call.
-            QMetaObject::invokeMethod(
-                this,
-                [this, led] {
-                    if (m_handedOff && m_handedOff->first == led)
-                        m_loader->stop();
-                },
-                Qt::QueuedConnection);
+            endUnderWayLater(Ended::HandedOff, address);
+            return false;
         }
-        return false;
+        break;
     case SchemeRoute::Refused:
-        return false;
+        break;
     }
+    // The click's own navigation led there: it ends now, not at its time limit.
+    if (mainFrame && lead != Lead::PageAction)
+        endUnderWayLater(Ended::Refused, address);
     return false;
+}
+
+void EnginePane::endUnderWayLater(Ended how, const QString &reached) {
+    const NavigationId led = m_underWay;
+    if (!led)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, led, how, reached] {
+            if (m_underWay == led && m_loader)
+                m_loader->stop(how, reached);
+        },
+        Qt::QueuedConnection);
 }
 
 void EnginePane::ShowNotice(const QString &text) {
@@ -198,12 +199,8 @@ void EnginePane::clearPicture() {
         m_loader->setPageShown(true);
 }
 
-void EnginePane::sayEngineStopped() {
-    later([this] { Q_EMIT EngineStopped(); });
-}
-
-void EnginePane::reportLater(NavigationId id, const QString &reached, bool loaded) {
-    later([this, id, reached, loaded] { Q_EMIT NavigateComplete2(id, reached, loaded); });
+void EnginePane::reportLater(NavigationId id, const QString &reached, Ended ended) {
+    later([this, id, reached, ended] { Q_EMIT NavigateComplete2(id, reached, ended); });
 }
 
 } // namespace lanque

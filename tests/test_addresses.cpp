@@ -67,8 +67,17 @@ private Q_SLOTS:
             << QStringLiteral("msnim:add?contact=%20%20bob%20%20");
         QTest::newRow("blanks only")
             << a.SkypeAddress(QStringLiteral("   ")) << QStringLiteral("callto://%20%20%20");
-        QTest::newRow("plus, percent and colon") << a.YahooAddress(QStringLiteral("a+b%c:d"))
-                                                 << QStringLiteral("ymsgr:sendIM?a%2Bb%25c%3Ad");
+        QTest::newRow("plus and colon kept, percent encoded")
+            << a.YahooAddress(QStringLiteral("a+b%c:d"))
+            << QStringLiteral("ymsgr:sendIM?a+b%25c:d");
+        QTest::newRow("a skype phone number and live name as typed")
+            << a.SkypeAddress(QStringLiteral("+86138:live:x@y"))
+            << QStringLiteral("callto://+86138:live:x@y");
+        QTest::newRow("what ends a skype name") << a.SkypeAddress(QStringLiteral("a/b?c#d[e]"))
+                                                << QStringLiteral("callto://a%2Fb%3Fc%23d%5Be%5D");
+        QTest::newRow("what starts another msn parameter")
+            << a.MsnAddress(QStringLiteral("a&b=c#d"))
+            << QStringLiteral("msnim:add?contact=a%26b%3Dc%23d");
         QTest::newRow("chinese as utf-8 to qq")
             << a.QqChatAddress(QStringLiteral("张三"))
             << QStringLiteral("http://qq-presence.test/msgrd?V=1&Uin=%E5%BC%A0%E4%B8%89"
@@ -157,9 +166,12 @@ private Q_SLOTS:
             QVERIFY(address.startsWith(prefix) && address.endsWith(suffix));
             const QString component =
                 address.mid(prefix.size(), address.size() - prefix.size() - suffix.size());
+            // A messenger's query value keeps what is legal in it as itself,
+            // but nothing that would start another parameter or end it.
+            const QString kept =
+                wangwang ? QStringLiteral("-._~@%") : QStringLiteral("-._~@%!$'()*+,;:/?");
             for (QChar c : component) {
-                QVERIFY2(c.isLetterOrNumber() || QStringLiteral("-._~@%").contains(c),
-                         qPrintable(address));
+                QVERIFY2(c.isLetterOrNumber() || kept.contains(c), qPrintable(address));
                 QVERIFY(c.unicode() < 0x80);
             }
             QStringDecoder decoder(qPrintable(charset));

@@ -123,13 +123,14 @@ private Q_SLOTS:
         PaneFixture f;
         const QString client =
             QStringLiteral("tencent://message/?uin=123&Site=maker.test&Menu=yes");
-        const NavigationId id = f.pane.Navigate(server.url(QStringLiteral("/to-qq-client")));
+        const NavigationId id = f.pane.Navigate(server.url(QStringLiteral("/to-qq-client")),
+                                                {QStringLiteral("tencent")});
         QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened, QStringList{client}, 20000);
         // It ended in the application the page led to.
         QVERIFY(f.waitForCompletions(1));
         QCOMPARE(f.completions.first().id, id);
         QCOMPARE(f.completions.first().reached, client);
-        QVERIFY(!f.completions.first().loaded);
+        QCOMPARE(f.completions.first().ended, Ended::HandedOff);
     }
 
     void otherSchemesAreRefused() {

@@ -23,10 +23,9 @@ private Q_SLOTS:
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
         QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
-        QSignalSpy stopped(w.platform.hiddenPane, &BrowserPane::EngineStopped);
         w.c().cmdTliao->click();
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
-        QVERIFY(reports.last().at(2).toBool());
+        QVERIFY((reports.last().at(2).value<Ended>() == Ended::Loaded));
         QVERIFY(test::killEngineHelpers(false) > 0);
         w.c().cmdTliao->click();
         QVERIFY(w.statusSettles(EngineStoppedText));
@@ -35,7 +34,7 @@ private Q_SLOTS:
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
         w.c().cmdTliao->click();
         QVERIFY(w.statusSettles(EngineStoppedText));
-        QCOMPARE(stopped.size(), 2); // once for each message
+        QCOMPARE(reports.last().at(2).value<Ended>(), Ended::EngineStopped);
         w.c().cmdQQ->click();
         w.c().cmdQliao->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.notice() && w.notice()->isVisible() &&

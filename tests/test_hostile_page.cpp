@@ -179,11 +179,11 @@ private Q_SLOTS:
     void oneHandOffPerClick() {
         QFETCH(QString, next);
         PaneFixture f;
-        f.pane.Navigate(site.url(QStringLiteral("/greedy")));
+        f.pane.Navigate(site.url(QStringLiteral("/greedy")), {QStringLiteral("tencent")});
         QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened, QStringList{QStringLiteral("tencent://one")},
                                   20000);
         QVERIFY(f.waitForCompletions(1));
-        f.pane.Navigate(site.url(next));
+        f.pane.Navigate(site.url(next), {QStringLiteral("tencent")});
         QVERIFY(f.waitForCompletions(2));
         QVERIFY2(f.desktop.opened == QStringList{QStringLiteral("tencent://one")},
                  qPrintable(f.desktop.opened.join(QLatin1Char(' '))));
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QStringList, handedOff);
         PaneFixture f;
-        f.pane.Navigate(site.url(path));
+        f.pane.Navigate(site.url(path), {QStringLiteral("tencent")});
         if (handedOff.isEmpty())
             QTRY_VERIFY_WITH_TIMEOUT(reported("asked"), 20000);
         else
@@ -245,7 +245,7 @@ private Q_SLOTS:
     // The flows the services need still work.
     void theServicesStillWork() {
         PaneFixture f(true);
-        f.pane.Navigate(site.url(QStringLiteral("/chat")));
+        f.pane.Navigate(site.url(QStringLiteral("/chat")), {QStringLiteral("tencent")});
         QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened,
                                   QStringList{QStringLiteral("tencent://message/?uin=1")}, 20000);
         f.pane.Navigate(site.url(QStringLiteral("/allowed")));

@@ -141,22 +141,29 @@ private Q_SLOTS:
 
     void chatNotices_data() {
         QTest::addColumn<QString>("reached"); // what the pane reports for the chat
-        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<Ended>("ended");
         QTest::addColumn<QStringList>("notices");
-        QTest::newRow("chat loaded") << "http://qq-presence.test/msgrd" << true << QStringList();
-        QTest::newRow("chat failed") << "http://qq-presence.test/msgrd" << false
-                                     << QStringList{QStringLiteral("无法连接QQ服务")};
+        const QString chat = QStringLiteral("http://qq-presence.test/msgrd");
+        const QStringList failed{QStringLiteral("无法连接QQ服务")};
+        QTest::newRow("chat loaded") << chat << Ended::Loaded << QStringList();
+        QTest::newRow("chat failed") << chat << Ended::Failed << failed;
+        QTest::newRow("chat timed out") << chat << Ended::TimedOut << failed;
+        QTest::newRow("chat led elsewhere") << "callto://premiumline" << Ended::Refused << failed;
         QTest::newRow("chat handed to the QQ client")
-            << "tencent://message/?uin=1" << false << QStringList();
+            << "tencent://message/?uin=1" << Ended::HandedOff << QStringList();
+        QTest::newRow("engine stopped")
+            << chat << Ended::EngineStopped << QStringList{EngineStoppedText};
     }
     void chatNotices() {
         QFETCH(QString, reached);
-        QFETCH(bool, loaded);
+        QFETCH(Ended, ended);
         QFETCH(QStringList, notices);
         WindowFixture f;
         QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdQliao);
-        f.visiblePane().complete(f.visiblePane().lastId, reached, loaded);
+        // The chat may lead to the QQ client only.
+        QCOMPARE(f.visiblePane().leads.last(), QStringList{QStringLiteral("tencent")});
+        f.visiblePane().complete(f.visiblePane().lastId, reached, ended);
         QCOMPARE(f.visiblePane().notices, notices);
     }
 
@@ -174,7 +181,7 @@ private Q_SLOTS:
         WindowFixture::click(c.cmdQliao);
         const NavigationId chat = f.visiblePane().lastId;
         WindowFixture::click(c.cmdQchaxun);
-        f.visiblePane().complete(chat, at, false);
+        f.visiblePane().complete(chat, at, Ended::Failed);
         Q_EMIT f.visiblePane().ContentLost();
         QCOMPARE(f.visiblePane().notices, QStringList(3, QStringLiteral("查询中...")));
         // Positive control: the latest question's answer is shown.
@@ -187,10 +194,10 @@ private Q_SLOTS:
         WindowFixture f;
         QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdQliao);
-        Q_EMIT f.visiblePane().EngineStopped();
+        f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::EngineStopped);
         QCOMPARE(f.visiblePane().notices, QStringList{EngineStoppedText});
         WindowFixture::click(f.controls().cmdQliao);
-        f.visiblePane().complete(f.visiblePane().lastId, QString(), false);
+        f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::Failed);
         QCOMPARE(f.visiblePane().notices.last(), EngineStoppedText);
         WindowFixture::click(f.controls().cmdQchaxun);
         qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(QString()));

@@ -22,9 +22,10 @@ using Outcome = Located::Outcome;
 // presence service's answer, or the hidden pane reporting a navigation.
 struct Step {
     enum Kind { Query, Message, Trade, Msn, Answer, PaneReport } kind;
-    QString text;     // the account, or the address the pane reached
-    Located answer{}; // for an answer
-    QuestionId id{0}; // for an answer: which question; 0 for the latest
+    QString text;               // the account, or the address the pane reached
+    Located answer{};           // for an answer
+    QuestionId id{0};           // for an answer: which question; 0 for the latest
+    Ended ended{Ended::Loaded}; // for a pane report
 };
 
 Step answer(const Located &located, QuestionId id = 0) {
@@ -111,6 +112,18 @@ const QList<PresenceCase> PresenceCases{
      {{Step::Trade, QStringLiteral("seller")}, {Step::PaneReport, OnlineImage}},
      Ready,
      false},
+    {"a stopped engine is said",
+     {{Step::Message, QStringLiteral("seller")},
+      {Step::PaneReport, QString(), {}, 0, Ended::EngineStopped}},
+     EngineStoppedText,
+     false},
+    {"a presence answer after a stopped engine",
+     {{Step::Message, QStringLiteral("seller")},
+      {Step::PaneReport, QString(), {}, 0, Ended::EngineStopped},
+      QuerySeller,
+      answer(FakeLocator::answered(OnlineImage))},
+     SaysOnline,
+     true},
     {"msn says nothing",
      {{Step::Msn, QStringLiteral("bob")},
       {Step::PaneReport, QStringLiteral("msnim:add?contact=bob")}},
@@ -178,7 +191,7 @@ class TestWangwangPanel : public QObject {
             break;
         }
         case Step::PaneReport:
-            f.hiddenPane().complete(f.hiddenPane().lastId, step.text, true);
+            f.hiddenPane().complete(f.hiddenPane().lastId, step.text, step.ended);
             break;
         }
     }
@@ -282,6 +295,10 @@ private Q_SLOTS:
         WindowFixture::click(c.cmdWangwang);
         WindowFixture::type(c.cmbTaobao->lineEdit(), account);
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
+        // Messages may lead to the Wangwang client only.
+        if (button != u"cmdTchaxun")
+            QCOMPARE(f.hiddenPane().leads.last(),
+                     (QStringList{QStringLiteral("aliim"), QStringLiteral("wangwang")}));
         // Presence is asked without a page; messages load in the hidden pane.
         const bool query = button == u"cmdTchaxun";
         QCOMPARE(wangwangLocator(f).asked, query ? QStringList{navigated} : QStringList());

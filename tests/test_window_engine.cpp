@@ -427,7 +427,7 @@ private Q_SLOTS:
         QSignalSpy reports(w.platform.hiddenPane, &BrowserPane::NavigateComplete2);
         w.c().cmdTliao->click(); // a message page: the engine is running from here on
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
-        QVERIFY(reports.first().at(2).toBool());
+        QVERIFY((reports.first().at(2).value<Ended>() == Ended::Loaded));
         QSignalSpy lost(w.platform.hiddenPane, &BrowserPane::ContentLost);
         QVERIFY(test::killEngineHelpers(true) > 0);
         QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 20000);
@@ -435,7 +435,7 @@ private Q_SLOTS:
         QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
         w.c().cmdTliao->click();
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 20000);
-        QVERIFY(reports.last().at(2).toBool());
+        QVERIFY((reports.last().at(2).value<Ended>() == Ended::Loaded));
     }
 
     // The QQ pane does not sit silently blank when the renderer of its chat
@@ -450,7 +450,7 @@ private Q_SLOTS:
             const qsizetype before = reports.size();
             w.c().cmdQliao->click();
             return QTest::qWaitFor([&] { return reports.size() > before; }, 20000) &&
-                   reports.last().at(2).toBool();
+                   (reports.last().at(2).value<Ended>() == Ended::Loaded);
         };
         QVERIFY(chat());
         w.c().cmdQchaxun->click();
@@ -500,7 +500,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::engineHelpers(true).isEmpty(), 20000);
         w.c().cmdAlichn->click();
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 20000);
-        QVERIFY(reports.last().at(2).toBool());
+        QVERIFY((reports.last().at(2).value<Ended>() == Ended::Loaded));
     }
 };
 

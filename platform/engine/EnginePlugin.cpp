@@ -118,10 +118,9 @@ public:
 
     std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
                                                std::chrono::milliseconds timeLimit,
-                                               EngineLoader::Finished finished,
-                                               EngineLoader::RendererLost lost) override {
-        return std::make_unique<PageLoader>(m_profile, host, guard, timeLimit, std::move(finished),
-                                            std::move(lost));
+                                               Callbacks callbacks) override {
+        return std::make_unique<PageLoader>(m_profile, host, guard, timeLimit,
+                                            std::move(callbacks));
     }
 
 private:

@@ -43,7 +43,8 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
-        const bool accepted = m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()), lead(type));
+        const bool accepted =
+            m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()), lead(type), isMainFrame);
         if (accepted && isMainFrame)
             m_accepted(url);
         return accepted;
@@ -126,9 +127,8 @@ QString text(const QUrl &url) {
 } // namespace
 
 PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
-                       std::chrono::milliseconds timeLimit, Finished finished, RendererLost lost)
-    : m_finished(std::move(finished))
-    , m_lost(std::move(lost))
+                       std::chrono::milliseconds timeLimit, EngineSession::Callbacks callbacks)
+    : m_callbacks(std::move(callbacks))
     , m_host(host) {
     const auto accepted = [this](const QUrl &url) {
         if (m_underWay)
@@ -158,10 +158,10 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
     }
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
-    // Out of time, a navigation is stopped and fails as one cut short does.
-    connect(&m_timeLimit, &QTimer::timeout, this, &PageLoader::stop);
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] { stop(Ended::TimedOut, {}); });
     refuseEverythingAsked(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageLoader::onRendererGone);
 }
 
@@ -183,10 +183,10 @@ void PageLoader::load(NavigationId id, const QString &address) {
     m_page->load(QUrl(address));
 }
 
-void PageLoader::stop() {
+void PageLoader::stop(Ended how, const QString &reached) {
     if (!m_underWay)
         return;
-    cutShort();
+    finish(reached.isEmpty() ? m_underWay->address : reached, how);
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -197,7 +197,7 @@ void PageLoader::setPageShown(bool shown) {
 
 void PageLoader::cutShort() {
     if (m_underWay)
-        finish(m_underWay->address, false);
+        finish(m_underWay->address, Ended::CutShort);
 }
 
 void PageLoader::begin(Navigation navigation) {
@@ -205,11 +205,11 @@ void PageLoader::begin(Navigation navigation) {
     m_timeLimit.start();
 }
 
-void PageLoader::finish(QString reached, bool loaded) {
+void PageLoader::finish(QString reached, Ended how) {
     // `reached` is a copy: it may have been the address of the navigation ending here.
     const NavigationId id = std::exchange(m_underWay, std::nullopt)->id;
     m_timeLimit.stop();
-    m_finished(id, reached, loaded);
+    m_callbacks.finished(id, reached, how);
 }
 
 bool PageLoader::belongsToNavigation(const QUrl &url) const {
@@ -220,8 +220,21 @@ bool PageLoader::belongsToNavigation(const QUrl &url) const {
 
 void PageLoader::onRendererGone() {
     // What was under way will not come; the next load starts a new renderer.
-    cutShort();
-    m_lost(++m_rendererLosses >= 2);
+    const bool forGood = ++m_rendererLosses >= 2;
+    if (m_underWay)
+        finish(m_underWay->address, forGood ? Ended::EngineStopped : Ended::Failed);
+    m_callbacks.lost(forGood);
+}
+
+void PageLoader::onUrlChanged(const QUrl &url) {
+    // The engine moves the page to a new address when the answer to the
+    // navigation begins to arrive; failed loads show no page, so never get here.
+    if (!belongsToNavigation(url) || m_underWay->arrived)
+        return;
+    m_underWay->arrived = true;
+    // What the page then loads (its images, its scripts) has no time limit.
+    m_timeLimit.stop();
+    m_callbacks.arrived(m_underWay->id);
 }
 
 void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
@@ -230,9 +243,15 @@ void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
         m_rendererLosses = 0;
     // Loads a page begins itself (a link, a script) are not the program's
     // navigations, and nothing is reported for them.
-    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
-        belongsToNavigation(info.url()))
-        finish(text(info.url()), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus ||
+        !belongsToNavigation(info.url()))
+        return;
+    // A page that has arrived stays, whatever of it then fails to load; an
+    // HTTP error is no page of the service's answer.
+    const bool httpError = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+    const bool loaded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+                        (m_underWay->arrived && !httpError);
+    finish(text(info.url()), loaded ? Ended::Loaded : Ended::Failed);
 }
 
 } // namespace lanque::engine

@@ -22,11 +22,11 @@ class PageLoader final : public QObject, public EngineLoader {
     Q_OBJECT
 public:
     PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
-               std::chrono::milliseconds timeLimit, Finished finished, RendererLost lost);
+               std::chrono::milliseconds timeLimit, EngineSession::Callbacks callbacks);
     ~PageLoader() override;
 
     void load(NavigationId id, const QString &address) override;
-    void stop() override;
+    void stop(Ended how, const QString &reached) override;
     void setPageShown(bool shown) override;
 
 private:
@@ -34,18 +34,19 @@ private:
         NavigationId id;
         QString address;       // as it was sent
         QList<QUrl> addresses; // where it went: the address sent, then each redirect
+        bool arrived = false;  // its page has begun to arrive
     };
 
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onUrlChanged(const QUrl &url);
     void begin(Navigation navigation);
-    void finish(QString reached, bool loaded);
+    void finish(QString reached, Ended how);
     void cutShort();
     bool belongsToNavigation(const QUrl &url) const;
 
     void onRendererGone();
 
-    Finished m_finished;
-    RendererLost m_lost;
+    EngineSession::Callbacks m_callbacks;
     // Renderers lost since a page last arrived: a renderer that dies again as
     // soon as it is started means the engine can start none any more.
     int m_rendererLosses = 0;

@@ -15,8 +15,9 @@ namespace lanque::test {
 // Records every address it is sent to; completions are raised by the test.
 class FakePane final : public BrowserPane {
 public:
-    NavigationId Navigate(const QString &address) override {
+    NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) override {
         navigations.append(address);
+        leads.append(mayLeadTo);
         return ++lastId;
     }
     void ShowNotice(const QString &text) override { notices.append(text); }
@@ -24,11 +25,12 @@ public:
         pictures.append(picture);
         return !picture.startsWith("not a picture");
     }
-    void complete(NavigationId id, const QString &reached, bool loaded = true) {
-        Q_EMIT NavigateComplete2(id, reached, loaded);
+    void complete(NavigationId id, const QString &reached, Ended ended = Ended::Loaded) {
+        Q_EMIT NavigateComplete2(id, reached, ended);
     }
 
     QStringList navigations;
+    QList<QStringList> leads; // where each navigation may lead
     QStringList notices;
     QList<QByteArray> pictures;
     NavigationId lastId = 0;

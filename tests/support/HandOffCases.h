@@ -28,6 +28,16 @@ inline void addMessengerAccountRows() {
         QStringLiteral("callto://%E6%B1%A4%20%E5%A7%86"));
     row("skype, capitals kept", "cmdSkype", QStringLiteral("Tom.Smith"),
         QStringLiteral("callto://Tom.Smith"));
+    row("skype, a phone number", "cmdSkype", QStringLiteral("+8613800000000"),
+        QStringLiteral("callto://+8613800000000"));
+    row("skype, a live name", "cmdSkype", QStringLiteral("live:abc"),
+        QStringLiteral("callto://live:abc"));
+    row("skype, what would end the name", "cmdSkype", QStringLiteral("a/b?c#d%"),
+        QStringLiteral("callto://a%2Fb%3Fc%23d%25"));
+    row("msn, what would start a parameter", "cmdMSN", QStringLiteral("a=b&c+d"),
+        QStringLiteral("msnim:add?contact=a%3Db%26c+d"));
+    row("yahoo, legal in a query", "cmdYahoo", QStringLiteral("x:y/z?(1)"),
+        QStringLiteral("ymsgr:sendIM?x:y/z?(1)"));
 }
 
 // The page each header control opens, with the test settings.

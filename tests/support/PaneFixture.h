@@ -13,21 +13,23 @@ namespace lanque::test {
 struct Completion {
     NavigationId id;
     QString reached;
-    bool loaded;
+    bool loaded; // ended as Loaded
+    Ended ended;
 };
 
 // One pane on the real engine, its completions and what it handed to the desktop.
 struct PaneFixture {
-    explicit PaneFixture(bool visible = false)
+    explicit PaneFixture(bool visible = false,
+                         std::chrono::milliseconds timeLimit = NavigationTimeLimit)
         : host(visible ? std::make_unique<QWidget>() : nullptr)
-        , pane(engine, desktop, host.get()) {
+        , pane(engine, desktop, host.get(), timeLimit) {
         if (host) {
             host->resize(121, 59);
             host->show();
         }
         QObject::connect(&pane, &BrowserPane::NavigateComplete2, &pane,
-                         [this](NavigationId id, const QString &reached, bool loaded) {
-                             completions.append({id, reached, loaded});
+                         [this](NavigationId id, const QString &reached, Ended ended) {
+                             completions.append({id, reached, ended == Ended::Loaded, ended});
                          });
     }
     bool waitForCompletions(int count) {

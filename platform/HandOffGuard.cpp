@@ -1,0 +1,37 @@
+#include "platform/HandOffGuard.h"
+
+#include "platform/SchemePolicy.h"
+
+#include <utility>
+
+namespace lanque {
+
+HandOffGuard::HandOffGuard(Clock now)
+    : m_now(std::move(now)) {}
+
+void HandOffGuard::grant(NavigationId navigation, QStringList schemes) {
+    m_grant = Grant{navigation, std::move(schemes), std::nullopt};
+}
+
+void HandOffGuard::arrived(NavigationId navigation) {
+    if (m_grant && m_grant->navigation == navigation && !m_grant->arrivedAt)
+        m_grant->arrivedAt = m_now();
+}
+
+void HandOffGuard::ended(NavigationId navigation) {
+    if (m_grant && m_grant->navigation == navigation && !m_grant->arrivedAt)
+        m_grant.reset();
+}
+
+bool HandOffGuard::take(const QString &address, Lead lead) {
+    // A link or a timer never leads to an application; neither does a scheme
+    // the click did not ask for, nor a page long after it arrived.
+    if (!m_grant || lead == Lead::PageAction || !m_grant->schemes.contains(schemeOf(address)))
+        return false;
+    if (m_grant->arrivedAt && m_now() - *m_grant->arrivedAt > HandOffAfterArrival)
+        return false;
+    m_grant.reset();
+    return true;
+}
+
+} // namespace lanque

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/BrowserPane.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace lanque {
+
+// What leads a page to an address.
+enum class Lead {
+    Navigation, // a navigation the program started, and the redirects its server answers with
+    Redirect,   // the page's own redirect: its script while it loads, its refresh
+    PageAction, // anything else a page does: a link, a form, a timer's script
+};
+
+// How long after its page has arrived a click's navigation may still lead to
+// the application it asked for: a page that refreshes or scripts its way there.
+inline constexpr std::chrono::milliseconds HandOffAfterArrival = std::chrono::seconds(5);
+
+// Decides whether a page may hand an address to a desktop application. Only a
+// click grants it, for the schemes that click may lead to, and only for its
+// own navigation: while it is under way, then shortly after its page arrived.
+// A new click ends it, and once used it is gone.
+class HandOffGuard final {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    explicit HandOffGuard(Clock now = &std::chrono::steady_clock::now);
+
+    // Navigation `navigation` of a click began; it may lead to `schemes` (lower case).
+    void grant(NavigationId navigation, QStringList schemes);
+    // Its page has begun to arrive.
+    void arrived(NavigationId navigation);
+    // It ended without a page that could still lead anywhere.
+    void ended(NavigationId navigation);
+    // Whether `address`, which `lead` led to, may go to the desktop now; a
+    // grant that allows it is used up.
+    bool take(const QString &address, Lead lead);
+
+private:
+    struct Grant {
+        NavigationId navigation;
+        QStringList schemes;
+        std::optional<std::chrono::steady_clock::time_point> arrivedAt;
+    };
+
+    Clock m_now;
+    std::optional<Grant> m_grant;
+};
+
+} // namespace lanque

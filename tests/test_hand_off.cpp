@@ -1,0 +1,205 @@
+// Where a page may lead the desktop: the rule on its own, on a clock the test
+// sets, then the real engine against loopback services.
+#include "platform/HandOffGuard.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PaneFixture.h"
+#include "tests/support/TestMain.h"
+
+using namespace lanque;
+using test::LoopbackServer;
+using test::PaneFixture;
+using namespace std::chrono_literals;
+
+namespace {
+
+// One thing that happens to the guard; `at` is the clock's reading then.
+struct Event {
+    enum Kind { Grant, Arrive, End, Take } kind;
+    std::chrono::milliseconds at;
+    QString address = {}; // to take
+    Lead lead = Lead::Navigation;
+    NavigationId navigation = 1;
+    bool taken = false; // expected of a take
+};
+
+struct GuardCase {
+    const char *name;
+    QList<Event> events;
+};
+
+const QString Qq = QStringLiteral("tencent://message/?uin=1");
+const QString Skype = QStringLiteral("callto://premiumline");
+
+const QList<GuardCase> GuardCases{
+    {"server redirect while under way",
+     {{Event::Grant, 0ms}, {Event::Take, 100ms, Qq, Lead::Navigation, 1, true}}},
+    {"the page's redirect while it loads",
+     {{Event::Grant, 0ms}, {Event::Take, 100ms, Qq, Lead::Redirect, 1, true}}},
+    {"a link or a timer never", {{Event::Grant, 0ms}, {Event::Take, 100ms, Qq, Lead::PageAction}}},
+    {"another scheme never", {{Event::Grant, 0ms}, {Event::Take, 100ms, Skype, Lead::Redirect}}},
+    {"a scheme in other letter case is that scheme",
+     {{Event::Grant, 0ms},
+      {Event::Take, 100ms, QStringLiteral("TENCENT://x"), Lead::Redirect, 1, true}}},
+    {"a slow server: under way after 14 s",
+     {{Event::Grant, 0ms}, {Event::Take, 14000ms, Qq, Lead::Navigation, 1, true}}},
+    {"a refresh 5 s after the page arrived",
+     {{Event::Grant, 0ms},
+      {Event::Arrive, 7000ms},
+      {Event::Take, 12000ms, Qq, Lead::Redirect, 1, true}}},
+    {"a refresh later than that",
+     {{Event::Grant, 0ms}, {Event::Arrive, 7000ms}, {Event::Take, 12001ms, Qq, Lead::Redirect}}},
+    {"used once",
+     {{Event::Grant, 0ms},
+      {Event::Take, 100ms, Qq, Lead::Redirect, 1, true},
+      {Event::Take, 200ms, Qq, Lead::Redirect}}},
+    {"a new click ends the last one's",
+     {{Event::Grant, 0ms},
+      {Event::Grant, 100ms, {}, Lead::Navigation, 2},
+      {Event::Arrive, 150ms, {}, Lead::Navigation, 1},
+      {Event::Take, 200ms, Skype, Lead::Redirect}}},
+    {"a navigation that failed",
+     {{Event::Grant, 0ms}, {Event::End, 100ms}, {Event::Take, 200ms, Qq, Lead::Navigation}}},
+    {"an end of another navigation changes nothing",
+     {{Event::Grant, 0ms},
+      {Event::End, 100ms, {}, Lead::Navigation, 7},
+      {Event::Take, 200ms, Qq, Lead::Navigation, 1, true}}},
+    {"nothing granted", {{Event::Take, 0ms, Qq, Lead::Navigation}}},
+};
+
+} // namespace
+
+class TestHandOff : public QObject {
+    Q_OBJECT
+
+    LoopbackServer server{[](const QByteArray &target) {
+        const QByteArray path = target.split('?').first();
+        if (path == "/to-client")
+            return LoopbackServer::redirect("tencent://message/?uin=1");
+        if (path == "/to-skype")
+            return LoopbackServer::redirect("callto://premiumline");
+        if (path == "/slow-to-client") { // later than a click's first 5 s
+            LoopbackServer::Response slow = LoopbackServer::redirect("tencent://slow");
+            slow.delayMs = 6000;
+            return slow;
+        }
+        if (path == "/refresh-to-skype")
+            return LoopbackServer::page(
+                "<meta http-equiv='refresh' content='0;url=callto://premiumline'>");
+        if (path == "/refresh-to-client")
+            return LoopbackServer::page(
+                "<meta http-equiv='refresh' content='0;url=tencent://refreshed'>");
+        if (path == "/slow-refresh-to-client")
+            return LoopbackServer::page(
+                "<meta http-equiv='refresh' content='3;url=tencent://refreshed'>");
+        if (path == "/stuck-image")
+            return LoopbackServer::page("<p>chat</p><img src='/never.png'>");
+        if (path == "/never.png" || path == "/silent") {
+            LoopbackServer::Response never;
+            never.answered = false;
+            return never;
+        }
+        return LoopbackServer::page("<p>page</p>");
+    }};
+
+private Q_SLOTS:
+    void theRule_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < GuardCases.size(); ++i)
+            QTest::newRow(GuardCases.at(i).name) << i;
+    }
+    void theRule() {
+        QFETCH(int, index);
+        std::chrono::steady_clock::time_point now{};
+        const auto start = now;
+        HandOffGuard guard([&now] { return now; });
+        for (const Event &event : GuardCases.at(index).events) {
+            now = start + event.at;
+            switch (event.kind) {
+            case Event::Grant:
+                guard.grant(event.navigation, {QStringLiteral("tencent")});
+                break;
+            case Event::Arrive:
+                guard.arrived(event.navigation);
+                break;
+            case Event::End:
+                guard.ended(event.navigation);
+                break;
+            case Event::Take:
+                QCOMPARE(guard.take(event.address, event.lead), event.taken);
+                break;
+            }
+        }
+    }
+
+    // What a click may lead to reaches the desktop; anything else is refused,
+    // and the navigation ends then, long before its time limit.
+    void aClickLeadsOnlyWhereItAsked_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<Ended>("ended");
+        QTest::newRow("the client, by the server")
+            << "/to-client" << QStringList{QStringLiteral("tencent://message/?uin=1")}
+            << Ended::HandedOff;
+        QTest::newRow("skype, by the server") << "/to-skype" << QStringList() << Ended::Refused;
+        QTest::newRow("the client, by a slow server")
+            << "/slow-to-client" << QStringList{QStringLiteral("tencent://slow")}
+            << Ended::HandedOff;
+    }
+    void aClickLeadsOnlyWhereItAsked() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, opened);
+        QFETCH(Ended, ended);
+        PaneFixture f(false, std::chrono::minutes(10));
+        f.pane.Navigate(server.url(path), {QStringLiteral("tencent")});
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(f.completions.first().ended, ended);
+        QCOMPARE(f.desktop.opened, opened);
+    }
+
+    // A page that has arrived may still refresh its way to the client, within
+    // 5 s of its arrival, once.
+    void aSlowRefreshReachesTheClient() {
+        PaneFixture f;
+        f.pane.Navigate(server.url(QStringLiteral("/slow-refresh-to-client")),
+                        {QStringLiteral("tencent")});
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(f.completions.first().ended, Ended::Loaded);
+        QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened,
+                                  QStringList{QStringLiteral("tencent://refreshed")}, 20000);
+    }
+
+    // A page's refresh elsewhere is refused; the same refresh to the client,
+    // in a pane beside it, shows it had its time.
+    void aRefreshElsewhereIsRefused() {
+        PaneFixture elsewhere;
+        PaneFixture control;
+        elsewhere.pane.Navigate(server.url(QStringLiteral("/refresh-to-skype")),
+                                {QStringLiteral("tencent")});
+        control.pane.Navigate(server.url(QStringLiteral("/refresh-to-client")),
+                              {QStringLiteral("tencent")});
+        QTRY_COMPARE_WITH_TIMEOUT(control.desktop.opened,
+                                  QStringList{QStringLiteral("tencent://refreshed")}, 20000);
+        QVERIFY(elsewhere.waitForCompletions(1));
+        QVERIFY(elsewhere.desktop.opened.isEmpty());
+    }
+
+    // The time limit is for reaching the page: one that arrived is not ended
+    // for what it then loads. A silent service beside it shows the limit ran out.
+    void aStuckImageIsNoFailure() {
+        PaneFixture stuck(true, 2s);
+        PaneFixture silent(true, 2s);
+        stuck.pane.Navigate(server.url(QStringLiteral("/stuck-image")));
+        silent.pane.Navigate(server.url(QStringLiteral("/silent")));
+        QTRY_VERIFY_WITH_TIMEOUT(server.targets.contains("/never.png"), 20000);
+        QVERIFY(silent.waitForCompletions(1));
+        QCOMPARE(silent.completions.first().ended, Ended::TimedOut);
+        QVERIFY2(stuck.completions.isEmpty() || stuck.completions.first().ended == Ended::Loaded,
+                 "the page that arrived was ended");
+    }
+};
+
+#include "test_hand_off.moc"
+
+int main(int argc, char *argv[]) {
+    return lanque::test::run<TestHandOff>(argc, argv);
+}
