@@ -6,8 +6,7 @@
 
 namespace lanque {
 
-// The pane's location before anything was loaded, and the blank page.
-inline const QString InitialLocation = QStringLiteral("http:///");
+// What the visible pane shows before anything was loaded.
 inline const QString BlankPage = QStringLiteral("about:blank");
 
 // Assembles every address the program opens, loads or compares.
