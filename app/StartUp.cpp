@@ -1,5 +1,8 @@
 #include "app/StartUp.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QtGlobal>
 #include <cstdio>
 #include <unistd.h>
@@ -20,6 +23,17 @@ void prepareEngineEnvironment(bool asRoot) {
         return;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     std::fputs("lanque: running as root, so the browser sandbox is turned off\n", stderr);
+}
+
+void speakChineseInTheToolkit(QCoreApplication &application, QTranslator &translator) {
+    if (translator.load(QStringLiteral("qtbase_zh_CN"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        application.installTranslator(&translator);
+        return;
+    }
+    std::fputs("lanque: Qt's Chinese texts are missing, so some of its own words show in "
+               "English; install the package qt6-translations-l10n\n",
+               stderr);
 }
 
 } // namespace lanque

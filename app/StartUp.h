@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+class QCoreApplication;
+class QTranslator;
+
 namespace lanque {
 
 // Settles what Qt and the browser engine read from the environment, before the
@@ -11,5 +14,10 @@ namespace lanque {
 void prepareEngineEnvironment(bool runningAsRoot);
 
 bool runningAsRoot();
+
+// The window speaks Chinese whatever the locale, and so do the toolkit's own
+// texts (a box's button, an input's menu): Qt's Simplified Chinese catalogue,
+// or one line naming the package that has it.
+void speakChineseInTheToolkit(QCoreApplication &application, QTranslator &translator);
 
 } // namespace lanque

@@ -1,14 +1,20 @@
 #include "addresses/EndpointSettings.h"
+#include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "app/frmCX.h"
 #include "platform/RealPlatform.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char *argv[]) {
+    if (const auto exitCode = lanque::answerCommandLine(argc, argv))
+        return *exitCode;
     lanque::prepareEngineEnvironment(lanque::runningAsRoot());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanque"));
+    QTranslator toolkitTexts;
+    lanque::speakChineseInTheToolkit(application, toolkitTexts);
 
     const lanque::EndpointSettings settings = lanque::EndpointSettings::builtIn();
     lanque::RealPlatform platform(QLocale::system(), settings.ServiceSites);

@@ -11,6 +11,7 @@ packages=(
     psl              # the public suffix list, for the sites the panes may reach
     fonts-noto-cjk   # Chinese serif and sans faces, for "宋体" and "黑体"
     xdg-utils        # the desktop's open action
+    qt6-translations-l10n  # Qt's own texts (a box's button, an input's menu) in Chinese
     xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
     dbus at-spi2-core  # the accessibility bus, for the screen-reader test
 )

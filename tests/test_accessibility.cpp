@@ -356,7 +356,8 @@ private Q_SLOTS:
         const std::optional<Ref> message =
             appears(QStringLiteral("请输入旺旺帐号!"), QStringLiteral("label"));
         QVERIFY2(message, "the message box is not on the bus");
-        const std::optional<Ref> ok = find(QStringLiteral("OK"), QStringLiteral("push button"));
+        // In the window's language, as every text of the toolkit's own.
+        const std::optional<Ref> ok = find(QStringLiteral("确定"), QStringLiteral("push button"));
         QVERIFY(ok && desktop.act(*ok));
 
         nodes = desktop.walk(*application);
