@@ -25,6 +25,12 @@ void prepareEngineEnvironment(bool asRoot) {
     std::fputs("lanque: running as root, so the browser sandbox is turned off\n", stderr);
 }
 
+void quietenTheToolkit() {
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        return;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
+
 void speakChineseInTheToolkit(QCoreApplication &application, QTranslator &translator) {
     if (translator.load(QStringLiteral("qtbase_zh_CN"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -15,6 +15,10 @@ void prepareEngineEnvironment(bool runningAsRoot);
 
 bool runningAsRoot();
 
+// The toolkit's own warnings (a missing XDG_RUNTIME_DIR, ...) are not the
+// program's to say: none reaches the terminal, unless QT_LOGGING_RULES asks.
+void quietenTheToolkit();
+
 // The window speaks Chinese whatever the locale, and so do the toolkit's own
 // texts (a box's button, an input's menu): Qt's Simplified Chinese catalogue,
 // or one line naming the package that has it.

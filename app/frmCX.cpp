@@ -213,7 +213,8 @@ void frmCX::buildControls() {
 
     // Below the client area: the hidden pane never shows, whatever it loads.
     auto *hiddenPaneSpot = place<QWidget>(this, "LQWBrowser1", twips(2520, 6360, 1935, 1575));
-    hiddenPaneSpot->setFocusPolicy(Qt::TabFocus);
+    // Nobody sees it, so it takes no focus either.
+    hiddenPaneSpot->setFocusPolicy(Qt::NoFocus);
 
     m.fraWangwang =
         frame(this, "fraWangwang", twips(120, 1800, 5295, 3495), QStringLiteral("旺旺在线查询"));
@@ -237,9 +238,11 @@ void frmCX::buildControls() {
           QStringLiteral("请输入查询的旺旺号:"));
 
     m.fraQQ = frame(this, "fraQQ", twips(120, 1800, 5295, 3495), QStringLiteral("QQ在线查询"));
-    // Below the frame's lower edge: holds the group address prefix, never seen.
+    // Below the frame's lower edge: holds the group address prefix, never seen,
+    // so nobody can focus it or type into it unseen; the program writes it.
     m.txtQqun = place<QLineEdit>(m.fraQQ, "txtQqun", twips(1560, 4200, 2895, 285));
-    m.txtQqun->setText(m_addresses.QqGroupPrefix());
+    m.txtQqun->setFocusPolicy(Qt::NoFocus);
+    m.txtQqun->setReadOnly(true);
     m.cmdQgp =
         button(m.fraQQ, "cmdQgp", twips(3360, 1320, 1335, 375), QStringLiteral("立即加入Q群"));
     m.cmdQliao =
@@ -249,14 +252,14 @@ void frmCX::buildControls() {
     auto *fraStatus =
         frame(m.fraQQ, "fraStatus", twips(720, 2040, 3855, 1275), QStringLiteral("状态"));
     m_visiblePaneHost = place<QWidget>(fraStatus, "LQWBrowser", twips(840, 240, 1815, 880));
-    // No background of its own: the pane shows on the frame like a picture on the window.
-    m_visiblePaneHost->setFocusPolicy(Qt::TabFocus);
+    // No background of its own: the pane shows on the frame like a picture on
+    // the window. It shows no focus, so Tab passes it by.
+    m_visiblePaneHost->setFocusPolicy(Qt::NoFocus);
     m.cmbQQ = editableCombo(m.fraQQ, "cmbQQ", twips(1440, 840, 2415, 315));
     auto *lblQL = label(m.fraQQ, "lblQL", twips(360, 480, 2535, 255),
                         QStringLiteral("请输入查询的QQ帐号或QQ群号:"));
     lblQL->setToolTip(QStringLiteral("对方QQ帐号"));
 
-    banner->setFocusPolicy(Qt::TabFocus);
     banner->setAccessibleName(QStringLiteral("蓝鹊在线聊天工具"));
     hiddenPaneSpot->setAccessibleName(QStringLiteral("旺旺后台查询"));
     m_visiblePaneHost->setAccessibleName(QStringLiteral("QQ在线状态"));
@@ -275,11 +278,12 @@ void frmCX::buildControls() {
 }
 
 void frmCX::setTabOrder() {
+    // The window's tab table, without the stops nobody can see: the group
+    // prefix box, the panes and the banner.
     const char *const order[] = {
-        "cmbQQ",       "cmdQchaxun", "cmdQliao",   "cmdQgp",   "txtQqun",
-        "LQWBrowser1", "cmbTaobao",  "cmdTchaxun", "cmdTliao", "cmdAlichn",
-        "txtOther",    "cmdMSN",     "cmdYahoo",   "cmdSkype", "cmdQQ",
-        "cmdWangwang", "cmdOther",   "LQPic",      "cmdAbout", "LQWBrowser",
+        "cmbQQ",    "cmdQchaxun",  "cmdQliao", "cmdQgp",   "cmbTaobao", "cmdTchaxun",
+        "cmdTliao", "cmdAlichn",   "txtOther", "cmdMSN",   "cmdYahoo",  "cmdSkype",
+        "cmdQQ",    "cmdWangwang", "cmdOther", "cmdAbout",
     };
     QWidget *previous = nullptr;
     for (const char *name : order) {

@@ -10,6 +10,7 @@
 int main(int argc, char *argv[]) {
     if (const auto exitCode = lanque::answerCommandLine(argc, argv))
         return *exitCode;
+    lanque::quietenTheToolkit();
     lanque::prepareEngineEnvironment(lanque::runningAsRoot());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanque"));

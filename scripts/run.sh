@@ -2,7 +2,14 @@
 # Sets up, builds and opens the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# The build says nothing unless it fails.
+log=$(mktemp)
+if ! scripts/setup.sh >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+fi
+rm -f "$log"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display here: run the window under a virtual X server instead, with: xvfb-run -a build/bin/lanque" >&2
     exit 1

@@ -237,6 +237,22 @@ private Q_SLOTS:
         QCOMPARE(f.visiblePane().navigations.size(), 2); // the blank page, the chat
     }
 
+    // The group prefix box is nobody's to type into: only the program writes it.
+    void theHiddenPrefixTakesNoInput() {
+        WindowFixture f;
+        QVERIFY(f.shown);
+        QLineEdit *prefix = f.controls().txtQqun;
+        const QString before = prefix->text();
+        QCOMPARE(before, QStringLiteral("http://qq-group.test/#jointhegroup/gid/"));
+        QTest::mouseClick(prefix, Qt::LeftButton);
+        QVERIFY(!prefix->hasFocus());
+        // Even with the focus forced on it, typing changes nothing.
+        prefix->setFocus();
+        QTest::keyClicks(prefix, QStringLiteral("evil"));
+        QTest::keyClick(prefix, Qt::Key_Backspace);
+        QCOMPARE(prefix->text(), before);
+    }
+
     void joinUsesThePrefixHeldAtTheClick() {
         WindowFixture f;
         QVERIFY(f.shown);

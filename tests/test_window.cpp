@@ -358,28 +358,24 @@ private Q_SLOTS:
     void tabOrder_data() {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QStringList>("expected");
+        // Only what a person can see and use: no hidden box, pane or banner.
         const QStringList tabs = {QStringLiteral("cmdQQ"), QStringLiteral("cmdWangwang"),
-                                  QStringLiteral("cmdOther"), QStringLiteral("LQPic"),
-                                  QStringLiteral("cmdAbout")};
+                                  QStringLiteral("cmdOther"), QStringLiteral("cmdAbout")};
         QTest::newRow("qq") << QStringLiteral("cmdQQ")
-                            << QStringList{QStringLiteral("cmbQQ"),
-                                           QStringLiteral("cmdQchaxun"),
-                                           QStringLiteral("cmdQliao"),
-                                           QStringLiteral("cmdQgp"),
-                                           QStringLiteral("txtQqun"),
-                                           QStringLiteral("LQWBrowser1")} +
-                                   tabs + QStringList{QStringLiteral("LQWBrowser")};
+                            << QStringList{QStringLiteral("cmbQQ"), QStringLiteral("cmdQchaxun"),
+                                           QStringLiteral("cmdQliao"), QStringLiteral("cmdQgp")} +
+                                   tabs + QStringList{QStringLiteral("cmbQQ")};
         QTest::newRow("wangwang") << QStringLiteral("cmdWangwang")
                                   << QStringList{QStringLiteral("cmbTaobao"),
                                                  QStringLiteral("cmdTchaxun"),
                                                  QStringLiteral("cmdTliao"),
                                                  QStringLiteral("cmdAlichn")} +
-                                         tabs + QStringList{QStringLiteral("LQWBrowser1")};
+                                         tabs + QStringList{QStringLiteral("cmbTaobao")};
         QTest::newRow("other") << QStringLiteral("cmdOther")
                                << QStringList{QStringLiteral("txtOther"), QStringLiteral("cmdMSN"),
                                               QStringLiteral("cmdYahoo"),
                                               QStringLiteral("cmdSkype")} +
-                                      tabs + QStringList{QStringLiteral("LQWBrowser1")};
+                                      tabs + QStringList{QStringLiteral("txtOther")};
     }
     void tabOrder() {
         QFETCH(QString, tab);
