@@ -22,6 +22,11 @@ set(LANQUE_DEFAULT_GROUP_NUMBER "12345678" CACHE STRING
 
 set(LANQUE_SERVICE_SITES "" CACHE STRING
     "Domains the browser panes may reach, separated by ';' or blanks; empty: the registrable domains of the service hosts")
+set(LANQUE_MAINTAINER "lanque developers <lanque@shizhu.cn>" CACHE STRING
+    "Maintainer of the Debian package: a name and a mail address")
+if(NOT LANQUE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+[.][a-z]+>$")
+    message(FATAL_ERROR "LANQUE_MAINTAINER='${LANQUE_MAINTAINER}' is not 'Name <address@domain>'")
+endif()
 set(LANQUE_WANGWANG_CHARSET "GB18030" CACHE STRING
     "Character set of the account in the Wangwang and trade-messenger addresses (GB18030 or UTF-8)")
 

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# What a packager checks: the installed launcher entry and software-centre
+# entry validate, and the Debian package is clean for lintian.
+#   package_checks.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+cmake --install "$build_dir" --prefix "$staging/usr" >/dev/null
+desktop-file-validate "$staging/usr/share/applications/cn.shizhu.lanque.desktop"
+appstreamcli validate --no-net "$staging/usr/share/metainfo/cn.shizhu.lanque.metainfo.xml"
+"$source_dir/scripts/package.sh" >"$staging/package.log" 2>&1 || { cat "$staging/package.log"; exit 1; }
+lintian --fail-on error,warning "$source_dir"/build/package/lanque_*.deb
+echo "package checks passed"
