@@ -4,7 +4,11 @@
 
 #include "tests/support/WindowFixture.h"
 #include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
 #include <QStringDecoder>
+#include <QTranslator>
+#include <memory>
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -240,6 +244,30 @@ private Q_SLOTS:
         QCOMPARE(c.cmbQQ->currentText(), QStringLiteral("42"));
         QCOMPARE(c.cmbTaobao->currentText(), QStringLiteral("seller"));
         QCOMPARE(c.txtOther->text(), QStringLiteral("bob"));
+    }
+
+    // The toolkit's own words are the window's language, as the program loads them.
+    void toolkitTextsAreChinese() {
+        QTranslator texts;
+        speakChineseInTheToolkit(*QCoreApplication::instance(), texts);
+        WindowFixture f;
+        QVERIFY(f.shown);
+        QStringList entries;
+        const std::unique_ptr<QMenu> menu(f.controls().txtOther->createStandardContextMenu());
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                entries.append(
+                    action->text().section(u'\t', 0, 0).section(u'(', 0, 0).remove(u'&'));
+        }
+        QMessageBox box(QMessageBox::Information, QStringLiteral("蓝鹊在线查询器"), QString(),
+                        QMessageBox::Ok);
+        const QString ok = box.button(QMessageBox::Ok)->text();
+        QCoreApplication::removeTranslator(&texts);
+        QCOMPARE(entries, (QStringList{QStringLiteral("撤消"), QStringLiteral("重做"),
+                                       QStringLiteral("剪切"), QStringLiteral("复制"),
+                                       QStringLiteral("粘贴"), QStringLiteral("删除"),
+                                       QStringLiteral("全选")}));
+        QCOMPARE(ok, QStringLiteral("确定"));
     }
 
     void comboKeepsTextAsTyped() {
