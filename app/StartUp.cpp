@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QtGlobal>
@@ -23,6 +24,13 @@ void prepareEngineEnvironment(bool asRoot) {
         return;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     std::fputs("lanque: running as root, so the browser sandbox is turned off\n", stderr);
+}
+
+void sayWhenNoChineseFont() {
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        std::fputs("lanque: no installed font has Chinese characters, so the window's words show "
+                   "as boxes; install the package fonts-noto-cjk\n",
+                   stderr);
 }
 
 void quietenTheToolkit() {

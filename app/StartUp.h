@@ -19,6 +19,11 @@ bool runningAsRoot();
 // program's to say: none reaches the terminal, unless QT_LOGGING_RULES asks.
 void quietenTheToolkit();
 
+// Says in one line when no installed font has Chinese characters, so that
+// every caption would show as boxes. Asked once the window is up, so it
+// takes nothing from the start.
+void sayWhenNoChineseFont();
+
 // The window speaks Chinese whatever the locale, and so do the toolkit's own
 // texts (a box's button, an input's menu): Qt's Simplified Chinese catalogue,
 // or one line naming the package that has it.

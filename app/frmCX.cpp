@@ -3,7 +3,7 @@
 #include "app/Accessibility.h"
 #include "app/ClickableLabel.h"
 #include "app/PictureBox.h"
-#include "app/WholeCharacters.h"
+#include "app/SendableText.h"
 #include "panels/HeaderLinks.h"
 #include "panels/OtherPanel.h"
 #include "panels/PresenceDetector.h"
@@ -92,7 +92,7 @@ QLabel *label(QWidget *container, const char *name, QRect geometry, const QStrin
 QComboBox *editableCombo(QWidget *container, const char *name, QRect geometry) {
     auto *control = place<QComboBox>(container, name, geometry);
     control->setEditable(true);
-    control->setValidator(new WholeCharacters(control));
+    control->setValidator(new SendableText(control));
     // Only the program adds to the list, and the text stays as typed.
     control->setInsertPolicy(QComboBox::NoInsert);
     control->setCompleter(nullptr);
@@ -193,7 +193,7 @@ void frmCX::buildControls() {
     m.fraOther =
         frame(this, "fraOther", twips(120, 1800, 5295, 3495), QStringLiteral("其他在线工具"));
     m.txtOther = place<QLineEdit>(m.fraOther, "txtOther", twips(1200, 720, 2775, 285));
-    m.txtOther->setValidator(new WholeCharacters(m.txtOther));
+    m.txtOther->setValidator(new SendableText(m.txtOther));
     m.txtOther->setAlignment(Qt::AlignCenter);
     auto *fraCaozuo =
         frame(m.fraOther, "fraCaozuo", twips(120, 1320, 5055, 2055), QStringLiteral("操作栏"));

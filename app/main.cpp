@@ -5,6 +5,7 @@
 #include "platform/RealPlatform.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char *argv[]) {
@@ -21,5 +22,6 @@ int main(int argc, char *argv[]) {
     lanque::RealPlatform platform(QLocale::system(), settings.ServiceSites);
     lanque::frmCX window(settings, platform);
     window.show();
+    QTimer::singleShot(0, &window, &lanque::sayWhenNoChineseFont);
     return QApplication::exec();
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTranslator>
 
 using namespace lanque;
 
@@ -56,6 +57,8 @@ private:
 int main(int argc, char *argv[]) {
     prepareEngineEnvironment(runningAsRoot());
     QApplication application(argc, argv);
+    QTranslator toolkitTexts;
+    speakChineseInTheToolkit(application, toolkitTexts);
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("start");
     const QString host = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("127.0.0.1:9");
     const int runs = argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 1;

@@ -71,16 +71,22 @@ EngineSession *EngineHost::session() {
     static const bool quiet = (quietenTheEngine(), true);
     (void)quiet;
     // Without its helper the engine would end the program; one line says why instead.
-    const QString helper = qEnvironmentVariableIsSet("QTWEBENGINEPROCESS_PATH")
-                               ? qEnvironmentVariable("QTWEBENGINEPROCESS_PATH")
-                               : QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
-                                     QStringLiteral("/QtWebEngineProcess");
+    const bool helperGiven = qEnvironmentVariableIsSet("QTWEBENGINEPROCESS_PATH");
+    const QString helper = helperGiven ? qEnvironmentVariable("QTWEBENGINEPROCESS_PATH")
+                                       : QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                                             QStringLiteral("/QtWebEngineProcess");
     if (!QFileInfo(helper).isExecutable()) {
         m_failed = true;
-        std::fprintf(stderr,
-                     "lanque: the browser engine's helper %s is missing; install the package "
-                     "libqt6webenginecore6-bin\n",
-                     qPrintable(helper));
+        if (helperGiven)
+            std::fprintf(stderr,
+                         "lanque: the browser engine's helper %s, which QTWEBENGINEPROCESS_PATH "
+                         "names, is missing or cannot be run\n",
+                         qPrintable(helper));
+        else
+            std::fprintf(stderr,
+                         "lanque: the browser engine's helper %s is missing; install the package "
+                         "libqt6webenginecore6-bin\n",
+                         qPrintable(helper));
         return nullptr;
     }
     m_loader = std::make_unique<QPluginLoader>(m_modulePath);

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QProcess>
+#include <QStandardPaths>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,15 @@ void DesktopShellOpen::open(const QString &address) {
     // a user can type into: nothing but the web and the messenger schemes.
     if (routeForAddress(address) == SchemeRoute::Refused)
         return;
+    // The system refuses an argument longer than this (MAX_ARG_STRLEN).
+    constexpr qsizetype ArgumentLimit = 32 * 4096;
+    if (address.toLocal8Bit().size() >= ArgumentLimit) {
+        std::fprintf(stderr,
+                     "lanque: the address is too long to hand to the desktop (%lld characters); "
+                     "nothing was handed over\n",
+                     qlonglong(address.size()));
+        return;
+    }
     // The desktop's opener (what QDesktopServices runs here too) gets the exact
     // text: QUrl would read the account of "callto://" as a host name,
     // lower-case it and reject "%20" in it. What the opener says when no
@@ -28,9 +38,13 @@ void DesktopShellOpen::open(const QString &address) {
     opener.setArguments({address});
     opener.setStandardOutputFile(QProcess::nullDevice());
     opener.setStandardErrorFile(QProcess::nullDevice());
-    if (!opener.startDetached())
-        std::fputs("lanque: xdg-open could not be started; install the package xdg-utils\n",
-                   stderr);
+    if (opener.startDetached())
+        return;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        std::fputs("lanque: xdg-open is missing; install the package xdg-utils\n", stderr);
+    else
+        std::fprintf(stderr, "lanque: xdg-open could not be started: %s\n",
+                     qPrintable(opener.errorString()));
 }
 
 void MessageInfoBox::show(QWidget *owner, const QString &prompt, const QString &title) {

@@ -27,6 +27,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
         QVERIFY((reports.last().at(2).value<Ended>() == Ended::Loaded));
         QVERIFY(test::killEngineHelpers(false) > 0);
+        // Two renderers in a row that die before their first page: the engine
+        // can start none any more.
+        w.c().cmdTliao->click();
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 20000);
         w.c().cmdTliao->click();
         QVERIFY(w.statusSettles(EngineStoppedText));
         QVERIFY(w.badgeIsOffline());

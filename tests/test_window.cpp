@@ -328,6 +328,61 @@ private Q_SLOTS:
         QCOMPARE(f.window.grab().devicePixelRatio(), ratio);
     }
 
+    // What an input shows is what goes out: invisible controls, pasted or
+    // typed, are dropped from it.
+    void pastedControlsAreDropped_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");
+        const QString hostile = QStringLiteral("bob\t\nx\u202Emoc.live") + QChar(u'\0') +
+                                QStringLiteral("z\u0085\u007f\u2066");
+        QTest::newRow("other") << "cmdOther"
+                               << "txtOther"
+                               << "cmdMSN" << hostile << "bobxmoc.livez"
+                               << "msnim:add?contact=bobxmoc.livez";
+        QTest::newRow("wangwang") << "cmdWangwang"
+                                  << "cmbTaobao"
+                                  << "cmdTliao" << hostile << "bobxmoc.livez"
+                                  << "http://wangwang.test:8081/msg.ww?v=2&uid=bobxmoc.livez&s=1";
+        QTest::newRow("qq")
+            << "cmdQQ"
+            << "cmbQQ"
+            << "cmdQliao" << QStringLiteral("12\t3\u202E4\r") << "1234"
+            << "http://qq-presence.test/msgrd?V=1&Uin=1234&Site=maker.test&Menu=yes";
+    }
+    void pastedControlsAreDropped() {
+        QFETCH(QString, tab);
+        QFETCH(QString, input);
+        QFETCH(QString, button);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        WindowFixture f;
+        QVERIFY(f.shown);
+        WindowFixture::click(f.window.findChild<QAbstractButton *>(tab));
+        QWidget *target = f.window.findChild<QWidget *>(input);
+        auto *edit = qobject_cast<QLineEdit *>(target);
+        if (auto *combo = qobject_cast<QComboBox *>(target))
+            edit = combo->lineEdit();
+        QVERIFY(edit);
+        edit->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        QVERIFY(QGuiApplication::clipboard()->text() == pasted);
+        edit->setFocus();
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), shown);
+        // And typed one by one, the same.
+        edit->clear();
+        WindowFixture::type(edit, pasted);
+        QCOMPARE(edit->text(), shown);
+        WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
+        QStringList all = f.hiddenPane().navigations + f.visiblePane().navigations.mid(1);
+        QCOMPARE(all, QStringList{sent});
+    }
+
     // A paste longer than an input holds is cut at a character, never inside one.
     void aLongPasteKeepsWholeCharacters_data() {
         QTest::addColumn<QString>("tab");

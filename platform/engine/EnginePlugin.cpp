@@ -41,7 +41,8 @@ void prepareEngineStart() {
     for (const QByteArray &flag :
          {QByteArrayLiteral("--disable-gpu"), QByteArrayLiteral("--renderer-process-limit=1"),
           // Comma-separated: V8 says nothing then of the two flags' overlap.
-          QByteArrayLiteral("--js-flags=--jitless,--no-expose-wasm"),
+          // Its heap gets a ceiling no service page comes near.
+          QByteArrayLiteral("--js-flags=--jitless,--no-expose-wasm,--max-old-space-size=256"),
           // Chromium's own log lines (only fatal ones are left) are not for the user either.
           QByteArrayLiteral("--log-level=3")}) {
         if (!flags.contains(flag))

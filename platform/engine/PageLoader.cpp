@@ -1,5 +1,6 @@
 #include "platform/engine/PageLoader.h"
 
+#include <QFile>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
@@ -11,11 +12,21 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
 #include <utility>
 
 namespace lanque::engine {
 
 namespace {
+
+// How long a renderer may take to run a script of nothing, once its
+// navigation ran out of time, before it counts as hung.
+constexpr std::chrono::milliseconds RendererAnswerLimit = std::chrono::seconds(2);
+// No service page needs more; a renderer past it is ended, as the system's
+// out-of-memory killer would, before it takes the machine.
+constexpr qint64 RendererMemoryLimitKiB = 512 * 1024;
 
 Lead lead(QWebEnginePage::NavigationType type) {
     switch (type) {
@@ -158,7 +169,14 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
     }
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
-    connect(&m_timeLimit, &QTimer::timeout, this, [this] { stop(Ended::TimedOut, {}); });
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] {
+        stop(Ended::TimedOut, {});
+        // A renderer stuck in a page's script would fail every navigation after.
+        endAHungRenderer();
+    });
+    m_memoryWatch.setInterval(200);
+    connect(&m_memoryWatch, &QTimer::timeout, this, &PageLoader::watchRendererMemory);
+    m_memoryWatch.start();
     refuseEverythingAsked(m_page);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
@@ -220,10 +238,47 @@ bool PageLoader::belongsToNavigation(const QUrl &url) const {
 
 void PageLoader::onRendererGone() {
     // What was under way will not come; the next load starts a new renderer.
-    const bool forGood = ++m_rendererLosses >= 2;
+    m_rendererLosses = m_rendererShowedPage ? 0 : m_rendererLosses + 1;
+    m_rendererShowedPage = false;
+    const bool forGood = m_rendererLosses >= 2;
     if (m_underWay)
         finish(m_underWay->address, forGood ? Ended::EngineStopped : Ended::Failed);
     m_callbacks.lost(forGood);
+}
+
+void PageLoader::rendererShowedAPage() {
+    m_rendererShowedPage = true;
+    m_rendererLosses = 0;
+}
+
+void PageLoader::endAHungRenderer() {
+    const qint64 renderer = m_page->renderProcessPid();
+    if (renderer <= 0)
+        return;
+    auto answered = std::make_shared<bool>(false);
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                          [answered](const QVariant &) { *answered = true; });
+    QTimer::singleShot(RendererAnswerLimit, this, [this, answered, renderer] {
+        if (!*answered && m_page->renderProcessPid() == renderer)
+            ::kill(pid_t(renderer), SIGKILL);
+    });
+}
+
+void PageLoader::watchRendererMemory() {
+    const qint64 renderer = m_page->renderProcessPid();
+    if (renderer <= 0)
+        return;
+    QFile status(QStringLiteral("/proc/%1/status").arg(renderer));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        // In kB.
+        if (line.startsWith("VmRSS:") &&
+            line.mid(6).trimmed().split(' ').first().toLongLong() > RendererMemoryLimitKiB) {
+            ::kill(pid_t(renderer), SIGKILL);
+            return;
+        }
+    }
 }
 
 void PageLoader::onUrlChanged(const QUrl &url) {
@@ -232,6 +287,7 @@ void PageLoader::onUrlChanged(const QUrl &url) {
     if (!belongsToNavigation(url) || m_underWay->arrived)
         return;
     m_underWay->arrived = true;
+    rendererShowedAPage();
     // What the page then loads (its images, its scripts) has no time limit.
     m_timeLimit.stop();
     m_callbacks.arrived(m_underWay->id);
@@ -240,7 +296,7 @@ void PageLoader::onUrlChanged(const QUrl &url) {
 void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
     // A page arrived, the same address as the last one too: the renderer works.
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-        m_rendererLosses = 0;
+        rendererShowedAPage();
     // Loads a page begins itself (a link, a script) are not the program's
     // navigations, and nothing is reported for them.
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus ||

@@ -45,11 +45,19 @@ private:
     bool belongsToNavigation(const QUrl &url) const;
 
     void onRendererGone();
+    // Ends the renderer when a page holds it: it answers no script within a
+    // moment, or it takes more memory than any service page needs.
+    void endAHungRenderer();
+    void rendererShowedAPage();
+    void watchRendererMemory();
 
     EngineSession::Callbacks m_callbacks;
-    // Renderers lost since a page last arrived: a renderer that dies again as
-    // soon as it is started means the engine can start none any more.
+    // Renderers in a row that died before they showed a page: twice means the
+    // engine can start none any more. A renderer that showed one and then
+    // died (killed, out of memory) is only a failed navigation.
     int m_rendererLosses = 0;
+    bool m_rendererShowedPage = false;
+    QTimer m_memoryWatch;
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;

@@ -1,0 +1,91 @@
+// A page cannot hold a renderer for good: not by an endless script, not by
+// taking the machine's memory, and a renderer killed now and then does not
+// stop the engine. Renderers are killed here: a process of its own.
+#include "tests/support/EngineProcesses.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PaneFixture.h"
+#include "tests/support/TestMain.h"
+
+#include <QSignalSpy>
+
+using namespace lanque;
+using test::LoopbackServer;
+using test::PaneFixture;
+using namespace std::chrono_literals;
+
+class TestRendererLimits : public QObject {
+    Q_OBJECT
+
+    LoopbackServer site{[](const QByteArray &target) {
+        if (target == "/endless")
+            return LoopbackServer::page("<p>hung</p><script>while (true) {}</script>");
+        if (target == "/greedy") // 64 MB at a time, touched, up to 2 GiB
+            return LoopbackServer::page(
+                "<script>const kept = []; const more = () => {"
+                " if (kept.length < 32) { kept.push(new Uint8Array(64 << 20).fill(1));"
+                " setTimeout(more, 50); } }; more();</script>");
+        if (target == "/slow") {
+            LoopbackServer::Response slow = LoopbackServer::page("<p>slow</p>");
+            slow.delayMs = 3000;
+            return slow;
+        }
+        return LoopbackServer::page("<p>page</p>");
+    }};
+
+    static Ended lastEnded(PaneFixture &f) { return f.completions.last().ended; }
+
+private Q_SLOTS:
+    // An endless script holds its renderer; the next navigation that runs out
+    // of time ends it, and the one after works.
+    void anEndlessScriptIsEnded() {
+        PaneFixture f(true, 3s);
+        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        f.pane.Navigate(site.url(QStringLiteral("/endless")));
+        QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/endless"), 20000);
+        f.pane.Navigate(site.url(QStringLiteral("/page?stuck")));
+        QVERIFY(f.waitForCompletions(2));
+        QVERIFY(lost.wait(20000));
+        f.pane.Navigate(site.url(QStringLiteral("/page?after")));
+        QVERIFY(QTest::qWaitFor([&] { return f.completions.size() >= 3; }, 30000));
+        QCOMPARE(lastEnded(f), Ended::Loaded);
+    }
+
+    // A page that takes memory without end is ended at the ceiling.
+    void aGreedyPageIsEnded() {
+        PaneFixture f(true, 1min);
+        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        f.pane.Navigate(site.url(QStringLiteral("/greedy")));
+        QVERIFY(lost.wait(30000));
+        f.pane.Navigate(site.url(QStringLiteral("/page?after-greedy")));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !f.completions.isEmpty() && lastEnded(f) == Ended::Loaded; }, 30000));
+    }
+
+    // Two renderers killed with no page in between: two failures, then an
+    // answer as ever. The engine has not stopped.
+    void twoKilledRenderersThenAnAnswer() {
+        PaneFixture f(true, 1min);
+        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        f.pane.Navigate(site.url(QStringLiteral("/page?first")));
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(lastEnded(f), Ended::Loaded);
+        QVERIFY(test::killEngineHelpers(true) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 20000);
+        f.pane.Navigate(site.url(QStringLiteral("/slow")));
+        QVERIFY(QTest::qWaitFor([] { return !test::engineHelpers(true).isEmpty(); }, 20000));
+        QVERIFY(test::killEngineHelpers(true) > 0);
+        QVERIFY(f.waitForCompletions(2));
+        QCOMPARE(lastEnded(f), Ended::Failed);
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 2, 20000);
+        f.pane.Navigate(site.url(QStringLiteral("/page?answered")));
+        QVERIFY(f.waitForCompletions(3));
+        QCOMPARE(lastEnded(f), Ended::Loaded);
+        QVERIFY(!f.engine.hasStopped());
+    }
+};
+
+#include "test_renderer_limits.moc"
+
+int main(int argc, char *argv[]) {
+    return lanque::test::run<TestRendererLimits>(argc, argv);
+}
