@@ -363,10 +363,7 @@ private Q_SLOTS:
         WindowFixture f;
         QVERIFY(f.shown);
         WindowFixture::click(f.window.findChild<QAbstractButton *>(tab));
-        QWidget *target = f.window.findChild<QWidget *>(input);
-        auto *edit = qobject_cast<QLineEdit *>(target);
-        if (auto *combo = qobject_cast<QComboBox *>(target))
-            edit = combo->lineEdit();
+        QLineEdit *edit = f.lineOf(input);
         QVERIFY(edit);
         edit->clear();
         QGuiApplication::clipboard()->setText(pasted);
@@ -410,10 +407,7 @@ private Q_SLOTS:
         WindowFixture f;
         QVERIFY(f.shown);
         WindowFixture::click(f.window.findChild<QAbstractButton *>(tab));
-        QWidget *target = f.window.findChild<QWidget *>(input);
-        auto *edit = qobject_cast<QLineEdit *>(target);
-        if (auto *combo = qobject_cast<QComboBox *>(target))
-            edit = combo->lineEdit();
+        QLineEdit *edit = f.lineOf(input);
         QVERIFY(edit);
         QString emoji;
         for (int i = 0; i < 40000; ++i)

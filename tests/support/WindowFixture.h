@@ -37,6 +37,13 @@ struct WindowFixture {
         return list;
     }
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The line one types into in the input `name`: a text box, or a combo box's line.
+    QLineEdit *lineOf(const QString &name) const {
+        QWidget *input = window.findChild<QWidget *>(name);
+        if (auto *combo = qobject_cast<QComboBox *>(input))
+            return combo->lineEdit();
+        return qobject_cast<QLineEdit *>(input);
+    }
     // Types any text, one key press a character (QTest::keyClicks takes Latin-1 only).
     static void type(QWidget *input, const QString &text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
