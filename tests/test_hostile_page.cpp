@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QNetworkDatagram>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -126,12 +129,73 @@ class TestHostilePage : public QObject {
             return LoopbackServer::redirect("javascript:fetch('/report/javascript-ran')");
         if (target == "/to-outside")
             return LoopbackServer::redirect("http://" + outside.host().toLatin1() + "/page");
+        if (target.startsWith("/redirect-out")) { // 307 keeps a POST's body on its way
+            LoopbackServer::Response out =
+                LoopbackServer::redirect("http://" + outside.host().toLatin1() + "/carried");
+            out.status = target.endsWith("307") ? 307 : 302;
+            return out;
+        }
+        if (target == "/leaky") // every way of carrying data out by a redirect, and WebRTC
+            return LoopbackServer::page(
+                "<img src='/redirect-out-img'>"
+                "<iframe src='/redirect-out-frame'></iframe>"
+                "<link rel=stylesheet href='/redirect-out-css'>"
+                "<script>"
+                "navigator.sendBeacon('/redirect-out-307', 'secret');"
+                "fetch('/redirect-out-fetch', {mode: 'no-cors'}).catch(() => {});"
+                "try {"
+                " const peer = new RTCPeerConnection({iceServers: ["
+                "  {urls: 'stun:127.0.0.2:" +
+                QByteArray::number(stunPort) +
+                "'},"
+                "  {urls: 'turn:127.0.0.2:" +
+                QByteArray::number(outside.port()) +
+                "?transport=tcp', username: 'u', credential: 'c'}]});"
+                " peer.createDataChannel('x');"
+                " peer.createOffer().then((offer) => peer.setLocalDescription(offer));"
+                "} catch (e) {}"
+                "setTimeout(() => fetch('/report/leaky-done'), 3000);"
+                "</script>");
         return LoopbackServer::image(test::solidPng(5, 5, Qt::green));
     }};
 
     bool reported(const QByteArray &what) const { return site.targets.contains("/report/" + what); }
 
+    // Datagrams to a STUN server the page names, off the sites.
+    QUdpSocket stun;
+    quint16 stunPort = 0;
+
 private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(stun.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        stunPort = stun.localPort();
+    }
+
+    // Redirects of every kind of request, and WebRTC's servers and peers, carry
+    // nothing past the sites: no connection, no datagram reaches the host
+    // outside, which takes both from anyone else.
+    void nothingLeavesForTheOutside() {
+        QTcpSocket control;
+        control.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), outside.port());
+        QVERIFY(control.waitForConnected(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(outside.connections, 1, 20000);
+        QUdpSocket datagram;
+        datagram.writeDatagram("control", QHostAddress(QStringLiteral("127.0.0.2")), stunPort);
+        QTRY_VERIFY_WITH_TIMEOUT(stun.hasPendingDatagrams(), 20000);
+        while (stun.hasPendingDatagrams())
+            stun.receiveDatagram();
+        PaneFixture f(true);
+        f.pane.Navigate(site.url(QStringLiteral("/leaky")));
+        QTRY_VERIFY_WITH_TIMEOUT(reported("leaky-done"), 20000);
+        for (const char *asked : {"/redirect-out-img", "/redirect-out-frame", "/redirect-out-css",
+                                  "/redirect-out-307", "/redirect-out-fetch"})
+            QVERIFY2(site.targets.contains(asked), asked);
+        f.pane.Navigate(site.url(QStringLiteral("/to-outside")));
+        QVERIFY(f.waitForCompletions(2));
+        QCOMPARE(outside.connections, 1);
+        QVERIFY(!stun.hasPendingDatagrams());
+    }
+
     void init() {
         site.targets.clear();
         outside.targets.clear();

@@ -3,6 +3,7 @@
 #include "platform/EngineModule.h"
 #include "platform/SchemePolicy.h"
 #include "platform/engine/PageLoader.h"
+#include "platform/engine/SiteGate.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -25,7 +26,7 @@ namespace lanque::engine {
 
 namespace {
 
-void prepareEngineStart() {
+void prepareEngineStart(const QString &gate) {
     // The panes show a status image and small pages: software drawing does
     // that without bringing up OpenGL, which costs more time and memory than
     // the panes themselves.
@@ -44,7 +45,12 @@ void prepareEngineStart() {
           // Its heap gets a ceiling no service page comes near.
           QByteArrayLiteral("--js-flags=--jitless,--no-expose-wasm,--max-old-space-size=256"),
           // Chromium's own log lines (only fatal ones are left) are not for the user either.
-          QByteArrayLiteral("--log-level=3")}) {
+          QByteArrayLiteral("--log-level=3"),
+          // Every connection through the gate, loopback ones too, and WebRTC
+          // only over it: no datagram of a page leaves on its own.
+          "--proxy-server=http://" + gate.toLatin1(),
+          QByteArrayLiteral("--proxy-bypass-list=<-loopback>"),
+          QByteArrayLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp")}) {
         if (!flags.contains(flag))
             flags += ' ' + flag;
     }
@@ -125,7 +131,7 @@ public:
     }
 
 private:
-    SiteFilter m_filter; // declared first: the profile refers to it until it goes
+    SiteFilter m_filter; // before the profile: the profile refers to it until it goes
     QWebEngineProfile m_profile;
 };
 
@@ -135,7 +141,14 @@ class EnginePlugin final : public QObject, public EngineModule {
     Q_INTERFACES(lanque::EngineModule)
 public:
     std::unique_ptr<EngineSession> start(const EngineOptions &options) override {
-        prepareEngineStart();
+        // The engine reads where its proxy is once, as it first starts, and
+        // keeps it for the life of the process: so does the gate.
+        static SiteGate *const gate = [&options] {
+            auto *started = new SiteGate(options.sites, QCoreApplication::instance());
+            prepareEngineStart(started->address());
+            return started;
+        }();
+        (void)gate;
         return std::make_unique<Session>(options);
     }
 };

@@ -56,6 +56,7 @@ quint16 LoopbackServer::closedPort() {
 
 void LoopbackServer::onConnection() {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        ++connections;
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto request = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {

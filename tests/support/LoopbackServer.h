@@ -42,6 +42,8 @@ public:
     // and each request's head: its request line and headers.
     QList<QByteArray> targets;
     QList<QByteArray> heads;
+    // Connections accepted, whether or not a request came on them.
+    int connections = 0;
     // Bytes of streamed bodies written so far, and streams the peer closed.
     qint64 streamedBytes = 0;
     int streamsClosed = 0;
