@@ -15,8 +15,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace lanque;
 
@@ -136,6 +139,28 @@ private Q_SLOTS:
                      QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
                  }),
                  page);
+    }
+
+    // An address the system would refuse as an argument is said so in one
+    // line, and nothing is handed over; the next address goes as ever.
+    void aTooLongAddressIsSaid() {
+        const QString tooLong = QStringLiteral("callto://") + QString(200000, u'a');
+        QTemporaryFile said;
+        QVERIFY(said.open());
+        std::fflush(stderr);
+        const int terminal = ::dup(STDERR_FILENO);
+        ::dup2(said.handle(), STDERR_FILENO);
+        platform->shellOpen().open(tooLong);
+        std::fflush(stderr);
+        ::dup2(terminal, STDERR_FILENO);
+        ::close(terminal);
+        said.seek(0);
+        QCOMPARE(QString::fromUtf8(said.readAll()),
+                 QStringLiteral("lanque: the address is too long to hand to the desktop (200009 "
+                                "characters); nothing was handed over\n"));
+        // The next hand-off is the only one: the long one never went.
+        QCOMPARE(handedFor([&] { platform->shellOpen().open(QStringLiteral("callto://next")); }),
+                 QStringLiteral("callto://next"));
     }
 
     void groupJoinOpensTheGroupPage() {
