@@ -31,7 +31,7 @@ public:
     // Called when a navigation ended: where it ended, and how.
     using Finished = std::function<void(NavigationId, const QString &reached, Ended ended)>;
     // Called when the page a navigation leads to begins to arrive: from then
-    // on its time limit no longer runs.
+    // on its time limit no longer ends it.
     using Arrived = std::function<void(NavigationId)>;
     // Called when the process that rendered the page died; `forGood` when the
     // engine can no longer start one at all.

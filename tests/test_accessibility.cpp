@@ -110,12 +110,14 @@ struct Desktop {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        // The program keeps its built-in public hosts: send every request to a
-        // proxy on a closed loopback port, so a query fails at once, no host
-        // name is looked up and nothing leaves the machine.
-        environment.insert(
-            QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
-            QStringLiteral("--proxy-server=http://127.0.0.1:%1").arg(closedLoopbackPort()));
+        // The program keeps its built-in public hosts: the user's proxy, which
+        // presence questions and the engine's gate both go through, is a
+        // closed loopback port, so a query fails at once, no host name is
+        // looked up and nothing leaves the machine.
+        environment.insert(QStringLiteral("http_proxy"),
+                           QStringLiteral("http://127.0.0.1:%1").arg(closedLoopbackPort()));
+        environment.insert(QStringLiteral("https_proxy"),
+                           QStringLiteral("http://127.0.0.1:%1").arg(closedLoopbackPort()));
         // A desktop session has a runtime directory; without one Qt says so.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         program.setProcessEnvironment(environment);

@@ -170,7 +170,10 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
     connect(&m_timeLimit, &QTimer::timeout, this, [this] {
-        stop(Ended::TimedOut, {});
+        // A page that has arrived is not ended for what it still loads; its
+        // renderer is only checked, as the renderer of one that never came is.
+        if (m_underWay && !m_underWay->arrived)
+            stop(Ended::TimedOut, {});
         // A renderer stuck in a page's script would fail every navigation after.
         endAHungRenderer();
     });
@@ -288,8 +291,6 @@ void PageLoader::onUrlChanged(const QUrl &url) {
         return;
     m_underWay->arrived = true;
     rendererShowedAPage();
-    // What the page then loads (its images, its scripts) has no time limit.
-    m_timeLimit.stop();
     m_callbacks.arrived(m_underWay->id);
 }
 
@@ -299,8 +300,10 @@ void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
         rendererShowedAPage();
     // Loads a page begins itself (a link, a script) are not the program's
     // navigations, and nothing is reported for them.
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus ||
-        !belongsToNavigation(info.url()))
+    // Once its page has arrived, the page's load is that navigation's, even
+    // when the engine, having folded two loads into one, names the other.
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || !m_underWay ||
+        (!m_underWay->arrived && !belongsToNavigation(info.url())))
         return;
     // A page that has arrived stays, whatever of it then fails to load; an
     // HTTP error is no page of the service's answer.

@@ -2,9 +2,13 @@
 
 #include "platform/SchemePolicy.h"
 
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QTcpSocket>
 #include <QUrl>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace lanque::engine {
 
@@ -14,6 +18,21 @@ namespace {
 constexpr qsizetype HeadLimit = 64 * 1024;
 // What waits to go to the engine before the gate reads more from the service.
 constexpr qint64 BacklogLimit = 1024 * 1024;
+
+// The proxy the user has set for the system, if any, for an address the gate
+// has let through: it stays the way out.
+std::optional<std::pair<QString, quint16>> systemProxyFor(const QString &scheme, const QUrl &at) {
+    QUrl address;
+    address.setScheme(scheme);
+    address.setHost(at.host());
+    address.setPort(at.port());
+    for (const QNetworkProxy &proxy :
+         QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(address))) {
+        if (proxy.type() == QNetworkProxy::HttpProxy)
+            return std::pair(proxy.hostName(), proxy.port());
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -59,6 +78,9 @@ void SiteGate::route(QTcpSocket *client, const QByteArray &head, qsizetype headE
         const int port = authority.port();
         if (!authority.isValid() || port <= 0 || !hostIsOnSites(authority.host(), m_sites))
             return refuse(client);
+        // Through the user's proxy, the CONNECT goes on as it came.
+        if (const auto proxy = systemProxyFor(QStringLiteral("https"), authority))
+            return open(client, proxy->first, proxy->second, head, false);
         return open(client, authority.host(), quint16(port), rest, true);
     }
     const QUrl url(QString::fromLatin1(target), QUrl::StrictMode);
@@ -69,7 +91,9 @@ void SiteGate::route(QTcpSocket *client, const QByteArray &head, qsizetype headE
     if (path.isEmpty())
         path = "/";
     // One request a connection: the next one comes through the gate anew.
-    QByteArray request = method + ' ' + path + ' ' + line.at(2) + "\r\n";
+    const auto proxy = systemProxyFor(QStringLiteral("http"), url);
+    // A proxy takes the whole address; a service, its path.
+    QByteArray request = method + ' ' + (proxy ? target : path) + ' ' + line.at(2) + "\r\n";
     for (const QByteArray &header : head.mid(lineEnd + 2, headEnd - lineEnd - 2).split('\n')) {
         const QByteArray name = header.left(header.indexOf(':')).trimmed().toLower();
         if (name == "proxy-connection" || name == "connection" || name == "keep-alive" ||
@@ -78,6 +102,8 @@ void SiteGate::route(QTcpSocket *client, const QByteArray &head, qsizetype headE
         request += header.trimmed() + "\r\n";
     }
     request += "Connection: close\r\n\r\n" + rest;
+    if (proxy)
+        return open(client, proxy->first, proxy->second, request, false);
     open(client, url.host(), quint16(url.port(80)), request, false);
 }
 
@@ -86,9 +112,8 @@ void SiteGate::open(QTcpSocket *client, const QString &host, quint16 port, QByte
     auto *service = new QTcpSocket(client);
     service->setReadBufferSize(256 * 1024);
     const auto pump = [client, service] {
-        if (client->bytesToWrite() < BacklogLimit) {
+        if (service->isOpen() && client->isOpen() && client->bytesToWrite() < BacklogLimit)
             client->write(service->readAll());
-        }
     };
     connect(service, &QTcpSocket::connected, client, [client, service, first, tunnel, pump] {
         if (tunnel)

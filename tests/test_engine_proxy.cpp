@@ -1,0 +1,42 @@
+// A proxy the user has set for the system stays the engine's way out, behind
+// the program's own gate. The proxy is set for the whole process: a test of
+// its own.
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PaneFixture.h"
+#include "tests/support/TestMain.h"
+
+using namespace lanque;
+using test::LoopbackServer;
+using test::PaneFixture;
+
+class TestEngineProxy : public QObject {
+    Q_OBJECT
+
+    LoopbackServer usersProxy{
+        [](const QByteArray &) { return LoopbackServer::page("<p>through the user's proxy</p>"); }};
+    LoopbackServer service{
+        [](const QByteArray &) { return LoopbackServer::page("<p>direct</p>"); }};
+
+private Q_SLOTS:
+    void theUsersProxyIsTheWayOut() {
+        qputenv("http_proxy", usersProxy.url(QString()).toLatin1());
+        PaneFixture f(true);
+        const QString page = service.url(QStringLiteral("/page"));
+        f.pane.Navigate(page);
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(f.completions.first().ended, Ended::Loaded);
+        QCOMPARE(usersProxy.targets, QList<QByteArray>{page.toLatin1()});
+        QVERIFY(service.targets.isEmpty());
+        // Off the sites, nothing goes out, through the user's proxy neither.
+        f.pane.Navigate(QStringLiteral("http://127.0.0.2:9/elsewhere"));
+        QVERIFY(f.waitForCompletions(2));
+        QVERIFY(f.completions.last().ended != Ended::Loaded);
+        QCOMPARE(usersProxy.targets.size(), 1);
+    }
+};
+
+#include "test_engine_proxy.moc"
+
+int main(int argc, char *argv[]) {
+    return lanque::test::run<TestEngineProxy>(argc, argv);
+}
