@@ -291,6 +291,10 @@ void PageLoader::onUrlChanged(const QUrl &url) {
         return;
     m_underWay->arrived = true;
     rendererShowedAPage();
+    // A load the engine folded into the one before reports neither its start
+    // nor its end: its page having arrived is all that comes of it.
+    if (!m_underWay->started)
+        return finish(text(url), Ended::Loaded);
     m_callbacks.arrived(m_underWay->id);
 }
 
@@ -302,6 +306,9 @@ void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
     // navigations, and nothing is reported for them.
     // Once its page has arrived, the page's load is that navigation's, even
     // when the engine, having folded two loads into one, names the other.
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && m_underWay &&
+        belongsToNavigation(info.url()))
+        m_underWay->started = true;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || !m_underWay ||
         (!m_underWay->arrived && !belongsToNavigation(info.url())))
         return;

@@ -35,6 +35,7 @@ private:
         QString address;       // as it was sent
         QList<QUrl> addresses; // where it went: the address sent, then each redirect
         bool arrived = false;  // its page has begun to arrive
+        bool started = false;  // the engine reported its load's start
     };
 
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
