@@ -23,6 +23,12 @@ using test::HugeBody;
 using test::queryValue;
 using test::rawValue;
 
+// What this process alone holds of its own: the presence questions run here,
+// and the engine's processes, coming and going, move no figure of it.
+double ownAnonymousMiB() {
+    return bench::rollupKiB(int(getpid()), "Pss_Anon") / 1024.0;
+}
+
 class TestWindowEngine : public QObject {
     Q_OBJECT
 
@@ -247,14 +253,14 @@ private Q_SLOTS:
         QVERIFY(w.shown);
         w.c().cmdQchaxun->click(); // the network is set up from here on
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
-        const double before = bench::treePssMiB();
+        const double before = ownAnonymousMiB();
         test::WindowFixture::replaceText(w.c().cmbQQ, number);
         w.c().cmdQchaxun->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.notice() && w.notice()->isVisible() &&
                                      w.notice()->text() == u"无法连接QQ服务",
                                  20000);
         QVERIFY(!w.picture());
-        const double growth = bench::treePssMiB() - before;
+        const double growth = ownAnonymousMiB() - before;
         QVERIFY2(growth < 8, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
         QVERIFY2(w.server.streamedBytes < 8 * 1024 * 1024,
                  qPrintable(QStringLiteral("%1 bytes sent").arg(w.server.streamedBytes)));
@@ -400,7 +406,7 @@ private Q_SLOTS:
         w.c().cmdWangwang->click();
         w.query(QStringLiteral("offline-seller")); // the network is set up from here on
         QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
-        const double before = bench::treePssMiB();
+        const double before = ownAnonymousMiB();
         w.query(QStringLiteral("huge"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
         QVERIFY2(w.imageServer.streamedBytes < HugeBody / 4,
@@ -410,7 +416,7 @@ private Q_SLOTS:
         // of the connection.
         QTRY_COMPARE_WITH_TIMEOUT(w.imageServer.streamsClosed, 1, 20000);
         QVERIFY(w.imageServer.streamedBytes < HugeBody / 4);
-        const double growth = bench::treePssMiB() - before;
+        const double growth = ownAnonymousMiB() - before;
         qInfo("a %lld-byte answer: judged after %lld bytes, memory grew by %.1f MiB", HugeBody,
               qlonglong(w.imageServer.streamedBytes), growth);
         QVERIFY2(growth < 8, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
