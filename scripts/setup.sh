@@ -13,6 +13,7 @@ packages=(
     xdg-utils        # the desktop's open action
     qt6-translations-l10n  # Qt's own texts (a box's button, an input's menu) in Chinese
     xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
+    x11-utils        # xwininfo, which sees the window come up in the quiet-terminal test
     dbus at-spi2-core  # the accessibility bus, for the screen-reader test
     dpkg-dev lintian appstream desktop-file-utils  # the package and its entries, checked
 )
