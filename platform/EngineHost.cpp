@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
@@ -57,6 +58,18 @@ void quietEngineMessages(QtMsgType type, const QMessageLogContext &context,
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// The engine's processes start through the program's quiet helper, which
+// hands over to the real one with standard error on /dev/null. Without the
+// quiet helper beside the module, they start as the engine would start them.
+void startHelpersQuietly(const QString &helper, const QString &modulePath) {
+    const QString quiet =
+        QFileInfo(modulePath).dir().absoluteFilePath(QStringLiteral("lanque-engine-helper"));
+    if (!QFileInfo(quiet).isExecutable())
+        return;
+    qputenv("LANQUE_ENGINE_HELPER", QFile::encodeName(helper));
+    qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(quiet));
+}
+
 void quietenTheEngine() {
     passOn = qInstallMessageHandler(quietEngineMessages);
     // The settings dump, unless the user asked for it with QT_LOGGING_RULES.
@@ -89,6 +102,9 @@ EngineSession *EngineHost::session() {
                          qPrintable(helper));
         return nullptr;
     }
+    // The engine reads its helper's path once, as it first starts.
+    static const bool quietHelpers = (startHelpersQuietly(helper, m_modulePath), true);
+    (void)quietHelpers;
     m_loader = std::make_unique<QPluginLoader>(m_modulePath);
     auto *module = qobject_cast<EngineModule *>(m_loader->instance());
     if (!module) {

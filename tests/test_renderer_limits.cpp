@@ -7,11 +7,29 @@
 #include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace lanque;
 using test::LoopbackServer;
 using test::PaneFixture;
 using namespace std::chrono_literals;
+
+namespace {
+
+// This process's standard error, which its engine's processes would share,
+// goes to a file for the whole run; it is copied to the terminal at the end.
+constexpr char TerminalMark[] = "terminal caught\n";
+QTemporaryFile *caughtTerminal = nullptr;
+
+QByteArray terminal() {
+    std::fflush(stderr);
+    QFile read(caughtTerminal->fileName());
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestRendererLimits : public QObject {
     Q_OBJECT
@@ -24,6 +42,11 @@ class TestRendererLimits : public QObject {
                 "<script>const kept = []; const more = () => {"
                 " if (kept.length < 32) { kept.push(new Uint8Array(64 << 20).fill(1));"
                 " setTimeout(more, 50); } }; more();</script>");
+        if (target == "/heapful") // script objects until the script heap is full
+            return LoopbackServer::page(
+                "<script>const kept = []; const more = () => {"
+                " for (let i = 0; i < 100000; ++i) kept.push({n: i, s: 'x' + i});"
+                " setTimeout(more, 0); }; more();</script>");
         if (target == "/slow") {
             LoopbackServer::Response slow = LoopbackServer::page("<p>slow</p>");
             slow.delayMs = 3000;
@@ -61,6 +84,20 @@ private Q_SLOTS:
             [&] { return !f.completions.isEmpty() && lastEnded(f) == Ended::Loaded; }, 30000));
     }
 
+    // A page that fills the script heap loses its renderer, and the report
+    // the script engine writes as it goes does not reach the terminal.
+    void aFullScriptHeapIsEndedQuietly() {
+        QVERIFY2(terminal().contains(TerminalMark), "the terminal is not caught");
+        PaneFixture f(true, 1min);
+        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        f.pane.Navigate(site.url(QStringLiteral("/heapful")));
+        QVERIFY(lost.wait(60000));
+        QVERIFY2(!terminal().contains("<---"), terminal().constData());
+        f.pane.Navigate(site.url(QStringLiteral("/page?after-heapful")));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !f.completions.isEmpty() && lastEnded(f) == Ended::Loaded; }, 30000));
+    }
+
     // Two renderers killed with no page in between: two failures, then an
     // answer as ever. The engine has not stopped.
     void twoKilledRenderersThenAnAnswer() {
@@ -87,5 +124,17 @@ private Q_SLOTS:
 #include "test_renderer_limits.moc"
 
 int main(int argc, char *argv[]) {
-    return lanque::test::run<TestRendererLimits>(argc, argv);
+    QTemporaryFile caught;
+    if (!caught.open())
+        return 1;
+    caughtTerminal = &caught;
+    const int original = dup(STDERR_FILENO);
+    dup2(caught.handle(), STDERR_FILENO);
+    std::fputs(TerminalMark, stderr);
+    const int result = lanque::test::run<TestRendererLimits>(argc, argv);
+    std::fflush(stderr);
+    dup2(original, STDERR_FILENO);
+    const QByteArray said = terminal();
+    std::fwrite(said.constData(), 1, said.size(), stderr);
+    return result;
 }
