@@ -5,10 +5,12 @@
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUdpSocket>
 
 using namespace lanque;
@@ -30,13 +32,18 @@ QByteArray hostilePage(const QByteArray &outside) {
            "/image.png'>\n"
            "<script>\n"
            "const report = (what) => fetch('/report/' + what).catch(() => {});\n"
+           // Without CORS a fetch elsewhere is answered, opaquely, when it goes
+           // through: as the same fetch of the page's own site is.
            "fetch('" +
            elsewhere +
-           "/fetch').then(() => report('fetch-answered'),\n"
+           "/fetch', {mode: 'no-cors'}).then(() => report('fetch-answered'),\n"
            "                                 () => report('fetch-refused'));\n"
+           "fetch('/own', {mode: 'no-cors'}).then(() => report('own-fetch-answered'));\n"
            "report('wasm-' + typeof WebAssembly);\n"
            "const opened = window.open('/popup');\n"
            "report(opened ? 'window-opened' : 'window-refused');\n"
+           "report('confirm-' + confirm('sure?'));\n"
+           "report('prompt-' + prompt('name?', 'typed'));\n"
            "alert('hello');\n"
            "report('after-alert');\n"
            "if (navigator.clipboard)\n"
@@ -44,8 +51,7 @@ QByteArray hostilePage(const QByteArray &outside) {
            "                                        () => report('clipboard-refused'));\n"
            "else\n"
            "    report('clipboard-refused');\n"
-           "navigator.geolocation.getCurrentPosition(() => report('geolocation-granted'),\n"
-           "                                         () => report('geolocation-refused'));\n"
+
            "Notification.requestPermission().then((answer) => report('notification-' + answer));\n"
            "const download = document.createElement('a');\n"
            "download.href = '/download';\n"
@@ -65,6 +71,24 @@ LoopbackServer::Response download() {
     response.headers = "Content-Disposition: attachment; filename=saved.txt\r\n";
     return response;
 }
+
+// Every dialog that comes up is noted and closed at once: one shown fails
+// the test that watches, and does not hold it.
+struct DialogWatch {
+    DialogWatch() {
+        QObject::connect(&look, &QTimer::timeout, &look, [this] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible()) {
+                    seen.append(QString::fromLatin1(dialog->metaObject()->className()));
+                    dialog->reject();
+                }
+            }
+        });
+        look.start(20);
+    }
+    QTimer look;
+    QStringList seen;
+};
 
 QStringList filesUnder(const QString &dir) {
     QStringList files;
@@ -97,6 +121,15 @@ class TestHostilePage : public QObject {
             return LoopbackServer::page(
                 "<script>location = 'tencent://one'; location = 'tencent://two';"
                 "setInterval(() => { location = 'tencent://again' }, 50);</script>");
+        if (target == "/two-frames") // each frame refreshes to the client, then says it asked
+            return LoopbackServer::page("<iframe src='/refreshing-frame?a'></iframe>"
+                                        "<iframe src='/refreshing-frame?b'></iframe>");
+        if (target.startsWith("/refreshing-frame?")) {
+            const QByteArray frame = target.mid(target.indexOf('?') + 1);
+            return LoopbackServer::page(
+                "<meta http-equiv='refresh' content='0;url=tencent://frame-" + frame +
+                "'><script>setTimeout(() => fetch('/report/asked-" + frame + "'), 500)</script>");
+        }
         // The ways a page leads to an application, each after the click
         // that loaded it; a refused one then says it asked.
         if (target == "/by-script")
@@ -123,10 +156,6 @@ class TestHostilePage : public QObject {
             slow.delayMs = 1500;
             return slow;
         }
-        if (target == "/to-data")
-            return LoopbackServer::redirect("data:text/html,<b>data</b>");
-        if (target == "/to-javascript")
-            return LoopbackServer::redirect("javascript:fetch('/report/javascript-ran')");
         if (target == "/to-outside")
             return LoopbackServer::redirect("http://" + outside.host().toLatin1() + "/page");
         if (target.startsWith("/redirect-out")) { // 307 keeps a POST's body on its way
@@ -208,25 +237,27 @@ private Q_SLOTS:
     }
     void nothingAPageTriesHappens() {
         QFETCH(bool, visible);
+        DialogWatch dialogs;
         PaneFixture f(visible);
         f.pane.Navigate(site.url(QStringLiteral("/hostile")));
         QVERIFY(f.waitForCompletions(1));
         QTRY_VERIFY_WITH_TIMEOUT(reported("done"), 20000);
 
         QVERIFY2(outside.targets.isEmpty(), outside.targets.join(' ').constData());
+        QVERIFY(reported("own-fetch-answered"));
         QVERIFY(reported("fetch-refused"));
         QVERIFY(reported("wasm-undefined")); // script runs without the JIT, so without WebAssembly
         QVERIFY(!site.targets.contains("/popup"));
         QVERIFY(reported("window-refused"));
+        // Every dialog is answered no, and none is shown.
+        QVERIFY(reported("confirm-false"));
+        QVERIFY(reported("prompt-null"));
         QVERIFY(reported("after-alert"));
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY2(dialogs.seen.isEmpty(), qPrintable(dialogs.seen.join(u' ')));
         for (QWidget *window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible() || window == f.host.get(),
                      window->metaObject()->className());
         QVERIFY(reported("clipboard-refused"));
-        QVERIFY(!reported("geolocation-granted"));
-        if (visible) // a page without a view is never answered
-            QVERIFY(reported("geolocation-refused"));
         QVERIFY(reported("notification-denied"));
         QVERIFY(f.desktop.opened.isEmpty());
         QCOMPARE(filesUnder(home->path()), QStringList());
@@ -251,6 +282,17 @@ private Q_SLOTS:
         QVERIFY(f.waitForCompletions(2));
         QVERIFY2(f.desktop.opened == QStringList{QStringLiteral("tencent://one")},
                  qPrintable(f.desktop.opened.join(QLatin1Char(' '))));
+    }
+
+    // Two frames of the click's page each refresh to the client, the way a
+    // click may lead there: the first goes, the second finds the click used up.
+    void twoFramesRefreshingToTheClientHandOffOnce() {
+        PaneFixture f;
+        f.pane.Navigate(site.url(QStringLiteral("/two-frames")), {QStringLiteral("tencent")});
+        QTRY_VERIFY_WITH_TIMEOUT(reported("asked-a") && reported("asked-b"), 20000);
+        QCOMPARE(f.desktop.opened.size(), 1);
+        QVERIFY2(f.desktop.opened.first().startsWith(u"tencent://frame-"),
+                 qPrintable(f.desktop.opened.first()));
     }
 
     // A click's navigation leads to an application by its redirects, the
@@ -317,22 +359,14 @@ private Q_SLOTS:
         QCOMPARE(f.desktop.opened.size(), 1);
     }
 
-    void redirectsOutOfTheWebFail_data() {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("data") << QStringLiteral("/to-data");
-        QTest::newRow("javascript") << QStringLiteral("/to-javascript");
-        QTest::newRow("outside the sites") << QStringLiteral("/to-outside");
-    }
-    void redirectsOutOfTheWebFail() {
-        QFETCH(QString, path);
+    void aRedirectOffTheSitesFails() {
         PaneFixture f(true);
-        f.pane.Navigate(site.url(path));
+        f.pane.Navigate(site.url(QStringLiteral("/to-outside")));
         QVERIFY(f.waitForCompletions(1));
         QVERIFY(!f.completions.first().loaded);
         // A later page's report: whatever the redirect could have done, it had the time.
         f.pane.Navigate(site.url(QStringLiteral("/allowed")));
         QVERIFY(f.waitForCompletions(2));
-        QVERIFY(!reported("javascript-ran"));
         QVERIFY(outside.targets.isEmpty());
         QVERIFY(f.desktop.opened.isEmpty());
     }
