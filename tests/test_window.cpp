@@ -386,23 +386,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("prefix"); // of the address, before the account
+        QTest::addColumn<QString>("suffix"); // after it
         QTest::addColumn<QString>("charset");
         QTest::newRow("msn, utf-8") << "cmdOther"
                                     << "txtOther"
                                     << "cmdMSN"
-                                    << "msnim:add?contact="
-                                    << "UTF-8";
+                                    << "msnim:add?contact=" << QString() << "UTF-8";
         QTest::newRow("wangwang, gb18030") << "cmdWangwang"
                                            << "cmbTaobao"
                                            << "cmdTliao"
                                            << "http://wangwang.test:8081/msg.ww?v=2&uid="
+                                           << "&s=1"
                                            << "GB18030";
+        // A chat needs a QQ number, so nothing goes out; the box still holds whole characters.
+        QTest::newRow("qq") << "cmdQQ"
+                            << "cmbQQ"
+                            << "cmdQliao" << QString() << QString() << QString();
     }
     void aLongPasteKeepsWholeCharacters() {
         QFETCH(QString, tab);
         QFETCH(QString, input);
         QFETCH(QString, button);
         QFETCH(QString, prefix);
+        QFETCH(QString, suffix);
         QFETCH(QString, charset);
         WindowFixture f;
         QVERIFY(f.shown);
@@ -414,15 +420,24 @@ private Q_SLOTS:
             emoji += QStringLiteral("😀");
         QGuiApplication::clipboard()->setText(emoji);
         QVERIFY(QGuiApplication::clipboard()->text() == emoji);
+        edit->clear();
         edit->setFocus();
         QTest::keySequence(edit, QKeySequence::Paste);
-        QVERIFY(!edit->text().isEmpty());
+        const QString shown = edit->text();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.size() % 2, 0);
+        QCOMPARE(shown, QString(emoji.left(shown.size())));
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
-        QCOMPARE(f.hiddenPane().navigations.size(), 1);
-        const QString sent = f.hiddenPane().navigations.last();
+        const QStringList all = f.hiddenPane().navigations + f.visiblePane().navigations.mid(1);
+        if (prefix.isEmpty()) {
+            QVERIFY2(all.isEmpty(), qPrintable(all.join(u' ').left(200)));
+            return;
+        }
+        QCOMPARE(all.size(), 1);
+        const QString sent = all.first();
         QVERIFY(sent.startsWith(prefix));
-        QString account = sent.mid(prefix.size());
-        account.chop(account.endsWith(QStringLiteral("&s=1")) ? 4 : 0);
+        QVERIFY(sent.endsWith(suffix));
+        const QString account = sent.mid(prefix.size(), sent.size() - prefix.size() - suffix.size());
         QStringDecoder decoder(qPrintable(charset));
         const QString received = decoder(QByteArray::fromPercentEncoding(account.toLatin1()));
         QVERIFY(!decoder.hasError());
