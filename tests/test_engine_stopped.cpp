@@ -1,14 +1,19 @@
 // The engine can be stopped for good only once in a process: this test has a
 // process of its own.
+#include "tests/support/CaughtTerminal.h"
 #include "tests/support/EngineProcesses.h"
 #include "tests/support/EngineWindow.h"
 #include "tests/support/Pixels.h"
-#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 
 using namespace lanque;
 using test::EngineWindow;
+
+namespace {
+const QByteArray StoppedLine = "lanque: the browser engine can no longer start its helper process "
+                               "(QtWebEngineProcess); restart the program";
+} // namespace
 
 class TestEngineStopped : public QObject {
     Q_OBJECT
@@ -47,11 +52,13 @@ private Q_SLOTS:
         w.c().cmdQchaxun->click();
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
         QVERIFY(w.notice()->isHidden());
+        // Said on the terminal once, for all the clicks that found it stopped.
+        QCOMPARE(test::linesOnTerminal(StoppedLine), 1);
     }
 };
 
 #include "test_engine_stopped.moc"
 
 int main(int argc, char *argv[]) {
-    return lanque::test::run<TestEngineStopped>(argc, argv);
+    return lanque::test::runCatchingTerminal<TestEngineStopped>(argc, argv);
 }

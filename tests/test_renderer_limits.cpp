@@ -1,35 +1,17 @@
 // A page cannot hold a renderer for good: not by an endless script, not by
 // taking the machine's memory, and a renderer killed now and then does not
 // stop the engine. Renderers are killed here: a process of its own.
+#include "tests/support/CaughtTerminal.h"
 #include "tests/support/EngineProcesses.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
-#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
-#include <QTemporaryFile>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace lanque;
 using test::LoopbackServer;
 using test::PaneFixture;
 using namespace std::chrono_literals;
-
-namespace {
-
-// This process's standard error, which its engine's processes would share,
-// goes to a file for the whole run; it is copied to the terminal at the end.
-constexpr char TerminalMark[] = "terminal caught\n";
-QTemporaryFile *caughtTerminal = nullptr;
-
-QByteArray terminal() {
-    std::fflush(stderr);
-    QFile read(caughtTerminal->fileName());
-    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestRendererLimits : public QObject {
     Q_OBJECT
@@ -87,12 +69,12 @@ private Q_SLOTS:
     // A page that fills the script heap loses its renderer, and the report
     // the script engine writes as it goes does not reach the terminal.
     void aFullScriptHeapIsEndedQuietly() {
-        QVERIFY2(terminal().contains(TerminalMark), "the terminal is not caught");
+        QVERIFY2(test::terminal().startsWith(test::TerminalMark), "the terminal is not caught");
         PaneFixture f(true, 1min);
         QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
         f.pane.Navigate(site.url(QStringLiteral("/heapful")));
         QVERIFY(lost.wait(60000));
-        QVERIFY2(!terminal().contains("<---"), terminal().constData());
+        QVERIFY2(!test::terminal().contains("<---"), test::terminal().constData());
         f.pane.Navigate(site.url(QStringLiteral("/page?after-heapful")));
         QVERIFY(QTest::qWaitFor(
             [&] { return !f.completions.isEmpty() && lastEnded(f) == Ended::Loaded; }, 30000));
@@ -124,17 +106,5 @@ private Q_SLOTS:
 #include "test_renderer_limits.moc"
 
 int main(int argc, char *argv[]) {
-    QTemporaryFile caught;
-    if (!caught.open())
-        return 1;
-    caughtTerminal = &caught;
-    const int original = dup(STDERR_FILENO);
-    dup2(caught.handle(), STDERR_FILENO);
-    std::fputs(TerminalMark, stderr);
-    const int result = lanque::test::run<TestRendererLimits>(argc, argv);
-    std::fflush(stderr);
-    dup2(original, STDERR_FILENO);
-    const QByteArray said = terminal();
-    std::fwrite(said.constData(), 1, said.size(), stderr);
-    return result;
+    return lanque::test::runCatchingTerminal<TestRendererLimits>(argc, argv);
 }
