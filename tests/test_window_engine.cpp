@@ -131,30 +131,29 @@ private Q_SLOTS:
         QVERIFY(header(0, "Cookie").isEmpty());
     }
 
-    void refusedConnectionFails() {
-        EngineWindow w(
-            {.wangwangHost = QStringLiteral("127.0.0.1:%1").arg(LoopbackServer::closedPort())});
-        QVERIFY(w.shown);
-        w.c().cmdWangwang->click();
-        test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
-        w.c().cmdTchaxun->click();
-        QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
-        QVERIFY(w.c().imgThide->isVisible());
+    // A service that gives no answer at all: the query fails at once, and no
+    // badge says online.
+    void aServiceThatGivesNoAnswerFails_data() {
+        QTest::addColumn<QByteArray>("redirectTo"); // empty: nothing listens on its port
+        QTest::newRow("connection refused") << QByteArray();
+        QTest::newRow("redirect to a local file")
+            << QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toEncoded();
     }
-
-    void redirectToLocalFileFails() {
-        QTemporaryFile local;
-        QVERIFY(local.open());
-        const QByteArray fileUrl = QUrl::fromLocalFile(local.fileName()).toEncoded();
-        LoopbackServer toFile(
-            [&](const QByteArray &) { return LoopbackServer::redirect(fileUrl); });
-        EngineWindow w({.wangwangHost = toFile.host(), .timeLimit = NavigationTimeLimit});
+    void aServiceThatGivesNoAnswerFails() {
+        QFETCH(QByteArray, redirectTo);
+        LoopbackServer redirecting(
+            [&](const QByteArray &) { return LoopbackServer::redirect(redirectTo); });
+        const QString host = redirectTo.isEmpty()
+                                 ? QStringLiteral("127.0.0.1:%1").arg(LoopbackServer::closedPort())
+                                 : redirecting.host();
+        EngineWindow w({.wangwangHost = host});
         QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         test::WindowFixture::type(w.c().cmbTaobao->lineEdit(), QStringLiteral("seller"));
         w.c().cmdTchaxun->click();
         QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
         QVERIFY(!w.c().imgTshow->isVisible());
+        QVERIFY(w.c().imgThide->isVisible());
     }
 
     void messagesChangeNothing() {
