@@ -1,5 +1,7 @@
 #include "platform/EnginePane.h"
 
+#include "addresses/ServiceAddresses.h"
+
 #include "platform/DesktopServices.h"
 #include "platform/EngineHost.h"
 #include "platform/SchemePolicy.h"
@@ -11,10 +13,6 @@
 #include <utility>
 
 namespace lanque {
-
-namespace {
-const QString BlankAddress = QStringLiteral("about:blank");
-} // namespace
 
 template <class Emit> void EnginePane::later(Emit emit) {
     // Never from inside the call that caused it: the caller may not be ready.
@@ -60,7 +58,7 @@ NavigationId EnginePane::Navigate(const QString &address, const QStringList &may
         reportLater(id, address, Ended::Refused);
         return id;
     }
-    if (!m_loader && address == BlankAddress) {
+    if (!m_loader && address == BlankPage) {
         reportLater(id, address, Ended::Loaded);
         return id;
     }

@@ -16,8 +16,10 @@ namespace lanque {
 
 void DesktopShellOpen::open(const QString &address) {
     // Web pages come from the program, but the group page is built from a box
-    // a user can type into: nothing but the web and the messenger schemes.
-    if (routeForAddress(address) == SchemeRoute::Refused)
+    // a user can type into: nothing but the web and the messenger schemes, and
+    // no blank page either, which would only open a browser on nothing.
+    const QString scheme = schemeOf(address);
+    if (!isWebScheme(scheme) && !isMessengerScheme(scheme))
         return;
     // The system refuses an argument longer than this (MAX_ARG_STRLEN).
     constexpr qsizetype ArgumentLimit = 32 * 4096;

@@ -1,5 +1,6 @@
 #include "platform/SchemePolicy.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lanque {
@@ -26,20 +27,21 @@ QString schemeOf(const QString &address) {
     return address.left(colon).toLower();
 }
 
+bool isWebScheme(const QString &scheme) {
+    return scheme == u"http" || scheme == u"https";
+}
+
+bool isMessengerScheme(const QString &scheme) {
+    static const std::array<QStringView, 6> messengers{u"msnim",   u"ymsgr", u"callto",
+                                                       u"tencent", u"aliim", u"wangwang"};
+    return std::find(messengers.begin(), messengers.end(), scheme) != messengers.end();
+}
+
 SchemeRoute routeForScheme(const QString &scheme) {
-    static const std::array<QStringView, 3> inPane{u"http", u"https", u"about"};
-    // MSN, Yahoo and Skype addresses, and the QQ and Wangwang clients' own schemes
-    // that the chat and message services lead to.
-    static const std::array<QStringView, 6> desktop{u"msnim",   u"ymsgr", u"callto",
-                                                    u"tencent", u"aliim", u"wangwang"};
-    for (QStringView s : inPane) {
-        if (scheme == s)
-            return SchemeRoute::InPane;
-    }
-    for (QStringView s : desktop) {
-        if (scheme == s)
-            return SchemeRoute::Desktop;
-    }
+    if (isWebScheme(scheme) || scheme == u"about")
+        return SchemeRoute::InPane;
+    if (isMessengerScheme(scheme))
+        return SchemeRoute::Desktop;
     return SchemeRoute::Refused;
 }
 

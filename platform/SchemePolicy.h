@@ -14,8 +14,15 @@ enum class SchemeRoute {
 // The scheme of `address` in lower case, or an empty string when it has none.
 QString schemeOf(const QString &address);
 
-// Only the web, blank pages and the messenger schemes this program uses or is led
-// to by the services are let through; a page cannot make the desktop open anything else.
+// The web: http and https.
+bool isWebScheme(const QString &scheme);
+// MSN, Yahoo and Skype, and the QQ and Wangwang clients' own schemes that the
+// chat and message services lead to.
+bool isMessengerScheme(const QString &scheme);
+
+// Where a pane sends an address: the web and blank pages into the pane, the
+// messenger schemes to the desktop; a page cannot make the desktop open
+// anything else.
 SchemeRoute routeForScheme(const QString &scheme);
 
 inline SchemeRoute routeForAddress(const QString &address) {

@@ -39,9 +39,11 @@ struct RecordingDesktop {
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        const QStringList schemes = {QStringLiteral("msnim"), QStringLiteral("ymsgr"),
-                                     QStringLiteral("callto"), QStringLiteral("http"),
-                                     QStringLiteral("https")};
+        const QStringList schemes = {
+            QStringLiteral("msnim"), QStringLiteral("ymsgr"), QStringLiteral("callto"),
+            QStringLiteral("http"), QStringLiteral("https"),
+            // Never handed over, though the desktop would take them.
+            QStringLiteral("about"), QStringLiteral("javascript"), QStringLiteral("smb")};
         QStringList mimeTypes;
         for (const QString &scheme : schemes)
             mimeTypes.append(QStringLiteral("x-scheme-handler/") + scheme);
@@ -160,6 +162,24 @@ private Q_SLOTS:
                                 "characters); nothing was handed over\n"));
         // The next hand-off is the only one: the long one never went.
         QCOMPARE(handedFor([&] { platform->shellOpen().open(QStringLiteral("callto://next")); }),
+                 QStringLiteral("callto://next"));
+    }
+
+    // Only the web and the messenger schemes go to the desktop: not a blank
+    // page, not a script, not another application's scheme. The next address
+    // is then the only one handed over.
+    void otherAddressesAreNotHandedOver_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("blank page") << QStringLiteral("about:blank");
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("another scheme") << QStringLiteral("smb://server/share");
+    }
+    void otherAddressesAreNotHandedOver() {
+        QFETCH(QString, address);
+        QCOMPARE(handedFor([&] {
+                     platform->shellOpen().open(address);
+                     platform->shellOpen().open(QStringLiteral("callto://next"));
+                 }),
                  QStringLiteral("callto://next"));
     }
 

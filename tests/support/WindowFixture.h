@@ -26,8 +26,8 @@ struct WindowFixture {
     FakePane &hiddenPane() { return *platform.hiddenPane; }
     QStringList infoPrompts() const {
         QStringList prompts;
-        for (const auto &shown : platform.infoBoxes.shown)
-            prompts.append(shown.prompt);
+        for (const auto &box : platform.infoBoxes.shown)
+            prompts.append(box.prompt);
         return prompts;
     }
     static QStringList items(const QComboBox *combo) {
