@@ -139,8 +139,9 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
                                                       platform.infoBox(), *m_presenceDetector);
     m_otherPanel =
         std::make_unique<OtherPanel>(m_model, m_addresses, *m_hiddenPane, platform.infoBox());
-    m_headerLinks =
-        std::make_unique<HeaderLinks>(m_model, m_addresses.settings(), platform.shellOpen());
+    m_headerLinks = std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen());
+    connect(m_model.cmdAbout, &QAbstractButton::clicked, m_headerLinks.get(),
+            &HeaderLinks::cmdAboutClicked);
     connect(qobject_cast<ClickableLabel *>(m_model.lblAD), &ClickableLabel::clicked,
             m_headerLinks.get(), &HeaderLinks::lblADClicked);
     connect(qobject_cast<ClickableLabel *>(m_model.lblDaohang), &ClickableLabel::clicked,

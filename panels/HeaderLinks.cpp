@@ -3,17 +3,15 @@
 #include "addresses/EndpointSettings.h"
 #include "platform/DesktopServices.h"
 
-#include <QAbstractButton>
-
 namespace lanque {
 
-HeaderLinks::HeaderLinks(const WindowModel &window, const EndpointSettings &settings,
-                         ShellOpen &shellOpen, QObject *parent)
+HeaderLinks::HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_shellOpen(shellOpen) {
-    connect(window.cmdAbout, &QAbstractButton::clicked, this,
-            [this] { m_shellOpen.open(m_settings.AboutPageAddress); });
+    , m_shellOpen(shellOpen) {}
+
+void HeaderLinks::cmdAboutClicked() {
+    m_shellOpen.open(m_settings.AboutPageAddress);
 }
 
 void HeaderLinks::lblADClicked() {

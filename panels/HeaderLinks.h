@@ -1,7 +1,5 @@
 #pragma once
 
-#include "panels/WindowModel.h"
-
 #include <QObject>
 
 namespace lanque {
@@ -10,13 +8,13 @@ struct EndpointSettings;
 class ShellOpen;
 
 // The About button and the two banner labels open the maker's pages in the
-// default web browser. The window reports the labels' clicks.
+// default web browser. The window reports the three clicks.
 class HeaderLinks final : public QObject {
     Q_OBJECT
 public:
-    HeaderLinks(const WindowModel &window, const EndpointSettings &settings, ShellOpen &shellOpen,
-                QObject *parent = nullptr);
+    HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen, QObject *parent = nullptr);
 
+    void cmdAboutClicked();
     void lblADClicked();
     void lblDaohangClicked();
 
