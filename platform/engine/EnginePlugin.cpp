@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QOpenGLContext>
 #include <QQuickWindow>
-#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
@@ -89,9 +88,6 @@ public:
         m_profile.setSpellCheckEnabled(false);
         m_profile.setHttpAcceptLanguage(QString::fromLatin1(ServiceLanguages));
         m_profile.setUrlRequestInterceptor(&m_filter);
-        // Nothing is ever saved: every download is refused before it starts.
-        QObject::connect(&m_profile, &QWebEngineProfile::downloadRequested, &m_profile,
-                         [](QWebEngineDownloadRequest *download) { download->cancel(); });
 
         QWebEngineSettings *settings = m_profile.settings();
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);

@@ -1,135 +1,18 @@
 #include "platform/engine/PageLoader.h"
 
-#include <QFile>
+#include "platform/engine/GuardedPage.h"
+#include "platform/engine/ImageDocument.h"
+#include "platform/engine/RendererWatch.h"
+
 #include <QVBoxLayout>
-#include <QWebEngineCertificateError>
-#include <QWebEngineFileSystemAccessRequest>
-#include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineQuotaRequest>
-#include <QWebEngineRegisterProtocolHandlerRequest>
-#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
-#include <csignal>
-#include <memory>
-#include <sys/types.h>
 #include <utility>
 
 namespace lanque::engine {
 
 namespace {
-
-// How long a renderer may take to run a script of nothing, once its
-// navigation ran out of time, before it counts as hung.
-constexpr std::chrono::milliseconds RendererAnswerLimit = std::chrono::seconds(2);
-// No service page needs more; a renderer past it is ended, as the system's
-// out-of-memory killer would, before it takes the machine.
-constexpr qint64 RendererMemoryLimitKiB = 512 * 1024;
-
-Lead lead(QWebEnginePage::NavigationType type) {
-    switch (type) {
-    case QWebEnginePage::NavigationTypeTyped:
-        // Only the program loads an address; its server's redirects keep the type.
-        return Lead::Navigation;
-    case QWebEnginePage::NavigationTypeRedirect:
-        return Lead::Redirect;
-    default:
-        return Lead::PageAction;
-    }
-}
-
-// Every navigation, whoever starts it, is put to the guard; the loader hears
-// of each address the page itself goes to.
-class GuardedPage final : public QWebEnginePage {
-public:
-    using Accepted = std::function<void(const QUrl &)>;
-
-    GuardedPage(QWebEngineProfile &profile, NavigationGuard &guard, Accepted accepted,
-                QObject *parent)
-        : QWebEnginePage(&profile, parent)
-        , m_guard(guard)
-        , m_accepted(std::move(accepted)) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
-        const bool accepted =
-            m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()), lead(type), isMainFrame);
-        if (accepted && isMainFrame)
-            m_accepted(url);
-        return accepted;
-    }
-
-    // No page opens a window, a dialog or a file chooser.
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptAlert(const QUrl &, const QString &) override {}
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override {
-        return false;
-    }
-    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override {
-        return {};
-    }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                  const QString &) override {}
-
-private:
-    NavigationGuard &m_guard;
-    Accepted m_accepted;
-};
-
-// A page gets nothing beyond showing itself: no permission, no full screen,
-// no protocol handler, no file system, no certificate exception.
-void refuseEverythingAsked(QWebEnginePage *page) {
-    QObject::connect(page, &QWebEnginePage::featurePermissionRequested, page,
-                     [page](const QUrl &origin, QWebEnginePage::Feature feature) {
-                         page->setFeaturePermission(origin, feature,
-                                                    QWebEnginePage::PermissionDeniedByUser);
-                     });
-    QObject::connect(page, &QWebEnginePage::fullScreenRequested, page,
-                     [](QWebEngineFullScreenRequest request) { request.reject(); });
-    QObject::connect(page, &QWebEnginePage::registerProtocolHandlerRequested, page,
-                     [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
-    QObject::connect(page, &QWebEnginePage::fileSystemAccessRequested, page,
-                     [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
-    QObject::connect(page, &QWebEnginePage::quotaRequested, page,
-                     [](QWebEngineQuotaRequest request) { request.reject(); });
-    QObject::connect(page, &QWebEnginePage::certificateError, page,
-                     [](QWebEngineCertificateError error) { error.rejectCertificate(); });
-}
-
-// The engine shows a lone image centred on a dark background of its own; here
-// it is drawn at the top left on the page's background, like a picture on the
-// window. Applied as the image document is built, so nothing else is ever drawn.
-QWebEngineScript imageOnTheWindow() {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("lanque-image-on-the-window"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    // Rules of the page's own style sheet marked important win over the
-    // image document's inline style, however often it is set again.
-    script.setSourceCode(QStringLiteral(R"((function () {
-    if (!String(document.contentType).startsWith('image/'))
-        return;
-    const style = document.createElement('style');
-    style.textContent =
-        'body { margin: 0 !important; background: transparent !important; height: auto !important; }' +
-        'img { margin: 0 !important; background: transparent !important; }';
-    const place = () => {
-        if (!document.documentElement)
-            return false;
-        (document.head || document.documentElement).appendChild(style);
-        return true;
-    };
-    if (place())
-        return;
-    const watch = new MutationObserver(() => { if (place()) watch.disconnect(); });
-    watch.observe(document, {childList: true});
-})();)"));
-    return script;
-}
 
 QString text(const QUrl &url) {
     return QString::fromUtf8(url.toEncoded());
@@ -175,20 +58,18 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
         if (m_underWay && !m_underWay->arrived)
             stop(Ended::TimedOut, {});
         // A renderer stuck in a page's script would fail every navigation after.
-        endAHungRenderer();
+        m_renderer->checkItAnswers();
     });
-    m_memoryWatch.setInterval(200);
-    connect(&m_memoryWatch, &QTimer::timeout, this, &PageLoader::watchRendererMemory);
-    m_memoryWatch.start();
-    refuseEverythingAsked(m_page);
+    m_renderer =
+        std::make_unique<RendererWatch>(*m_page, [this](bool forGood) { onRendererGone(forGood); });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageLoader::onRendererGone);
 }
 
 PageLoader::~PageLoader() {
     if (m_page)
         m_page->disconnect(this);
+    m_renderer.reset();
     if (m_host && m_host->focusProxy() == m_view)
         m_host->setFocusProxy(nullptr);
     // The page must go before the profile does: take what was made here along.
@@ -239,49 +120,11 @@ bool PageLoader::belongsToNavigation(const QUrl &url) const {
     return m_underWay && m_underWay->addresses.contains(url);
 }
 
-void PageLoader::onRendererGone() {
+void PageLoader::onRendererGone(bool forGood) {
     // What was under way will not come; the next load starts a new renderer.
-    m_rendererLosses = m_rendererShowedPage ? 0 : m_rendererLosses + 1;
-    m_rendererShowedPage = false;
-    const bool forGood = m_rendererLosses >= 2;
     if (m_underWay)
         finish(m_underWay->address, forGood ? Ended::EngineStopped : Ended::Failed);
     m_callbacks.lost(forGood);
-}
-
-void PageLoader::rendererShowedAPage() {
-    m_rendererShowedPage = true;
-    m_rendererLosses = 0;
-}
-
-void PageLoader::endAHungRenderer() {
-    const qint64 renderer = m_page->renderProcessPid();
-    if (renderer <= 0)
-        return;
-    auto answered = std::make_shared<bool>(false);
-    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                          [answered](const QVariant &) { *answered = true; });
-    QTimer::singleShot(RendererAnswerLimit, this, [this, answered, renderer] {
-        if (!*answered && m_page->renderProcessPid() == renderer)
-            ::kill(pid_t(renderer), SIGKILL);
-    });
-}
-
-void PageLoader::watchRendererMemory() {
-    const qint64 renderer = m_page->renderProcessPid();
-    if (renderer <= 0)
-        return;
-    QFile status(QStringLiteral("/proc/%1/status").arg(renderer));
-    if (!status.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        // In kB.
-        if (line.startsWith("VmRSS:") &&
-            line.mid(6).trimmed().split(' ').first().toLongLong() > RendererMemoryLimitKiB) {
-            ::kill(pid_t(renderer), SIGKILL);
-            return;
-        }
-    }
 }
 
 void PageLoader::onUrlChanged(const QUrl &url) {
@@ -290,7 +133,7 @@ void PageLoader::onUrlChanged(const QUrl &url) {
     if (!belongsToNavigation(url) || m_underWay->arrived)
         return;
     m_underWay->arrived = true;
-    rendererShowedAPage();
+    m_renderer->pageShown();
     // A load the engine folded into the one before reports neither its start
     // nor its end: its page having arrived is all that comes of it.
     if (!m_underWay->started)
@@ -301,7 +144,7 @@ void PageLoader::onUrlChanged(const QUrl &url) {
 void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
     // A page arrived, the same address as the last one too: the renderer works.
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-        rendererShowedAPage();
+        m_renderer->pageShown();
     // Loads a page begins itself (a link, a script) are not the program's
     // navigations, and nothing is reported for them.
     // Once its page has arrived, the page's load is that navigation's, even

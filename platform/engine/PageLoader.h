@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 class QWebEngineLoadingInfo;
@@ -16,8 +17,11 @@ class QWidget;
 
 namespace lanque::engine {
 
-// One engine page, in a view filling the host or without a view, reporting
-// each navigation once.
+class RendererWatch;
+
+// One engine page, in a view filling the host or without a view: it loads
+// the program's navigations and reports each once, when it ends, fails, is
+// cut short or runs out of time.
 class PageLoader final : public QObject, public EngineLoader {
     Q_OBJECT
 public:
@@ -45,25 +49,15 @@ private:
     void cutShort();
     bool belongsToNavigation(const QUrl &url) const;
 
-    void onRendererGone();
-    // Ends the renderer when a page holds it: it answers no script within a
-    // moment, or it takes more memory than any service page needs.
-    void endAHungRenderer();
-    void rendererShowedAPage();
-    void watchRendererMemory();
+    void onRendererGone(bool forGood);
 
     EngineSession::Callbacks m_callbacks;
-    // Renderers in a row that died before they showed a page: twice means the
-    // engine can start none any more. A renderer that showed one and then
-    // died (killed, out of memory) is only a failed navigation.
-    int m_rendererLosses = 0;
-    bool m_rendererShowedPage = false;
-    QTimer m_memoryWatch;
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
     QTimer m_timeLimit;
     std::optional<Navigation> m_underWay;
+    std::unique_ptr<RendererWatch> m_renderer;
 };
 
 } // namespace lanque::engine
