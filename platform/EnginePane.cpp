@@ -1,6 +1,7 @@
 #include "platform/EnginePane.h"
 
 #include "addresses/ServiceAddresses.h"
+#include "platform/PaneNotice.h"
 
 #include "platform/DesktopServices.h"
 #include "platform/EngineHost.h"
@@ -150,19 +151,12 @@ void EnginePane::ShowNotice(const QString &text) {
     if (!m_host)
         return;
     clearPicture();
-    if (!m_notice) {
-        m_notice = new QLabel(m_host);
-        m_notice->setObjectName(QStringLiteral("notice"));
-        m_notice->setAlignment(Qt::AlignCenter);
-        m_notice->setWordWrap(true);
-    }
-    m_notice->setText(text);
-    m_notice->setGeometry(m_host->rect());
+    if (!m_notice)
+        m_notice = new PaneNotice(m_host);
     // In the page's place: nothing of what it showed stays in view.
     if (m_loader)
         m_loader->setPageShown(false);
-    m_notice->raise();
-    m_notice->show();
+    m_notice->say(text);
 }
 
 bool EnginePane::ShowPicture(const QByteArray &picture) {

@@ -14,6 +14,7 @@ class QLabel;
 namespace lanque {
 
 class EngineHost;
+class PaneNotice;
 class ShellOpen;
 
 // How long a pane's page stays with nothing under way before it is given
@@ -60,7 +61,7 @@ private:
     NavigationId m_underWay = 0;
     // Started when the page has nothing under way; on time-out the page goes.
     QTimer m_idle;
-    QPointer<QLabel> m_notice;
+    QPointer<PaneNotice> m_notice;
     QPointer<QLabel> m_picture;
 };
 
