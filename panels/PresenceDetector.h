@@ -3,20 +3,11 @@
 #include "panels/WindowModel.h"
 #include "platform/BrowserPane.h"
 #include "platform/Locator.h"
+#include "rules/PresenceRule.h"
 
 #include <QObject>
 
 namespace lanque {
-
-enum class PresenceAnswer { Offline, Online, Failed };
-
-// What the answer to a presence question says. The service answers by
-// redirecting to one of its status images: the offline image means offline
-// (even when the image itself then fails), a picture that the image host
-// served means online. Anything else is no answer of the service: an HTTP
-// error, a page that is no picture, a refused redirect, no answer at all.
-PresenceAnswer judgePresence(const Located &answer, const QString &offlineImage,
-                             const QString &imageHost);
 
 // The one writer of the Wangwang status text and badges: it asks the
 // presence service, shows that the question is under way, then its answer.

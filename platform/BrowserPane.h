@@ -1,24 +1,13 @@
 #pragma once
 
+#include "rules/Navigation.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <chrono>
 
 namespace lanque {
-
-using NavigationId = quint64;
-
-// How a navigation ended.
-enum class Ended {
-    Loaded,        // its page arrived
-    Failed,        // no page: refused connection, HTTP error, the renderer died
-    CutShort,      // the pane was sent elsewhere first
-    TimedOut,      // its page had not begun to arrive within the time limit
-    HandedOff,     // it led to a desktop application, which got the address
-    Refused,       // it led where it may not go
-    EngineStopped, // the browser component can render nothing any more
-};
 
 // A navigation that has not ended this long after it began is stopped and
 // reported as failed: a service that never answers gets no longer than this.

@@ -5,7 +5,7 @@
 // the window starts, and idles, without it.
 
 #include "platform/BrowserPane.h"
-#include "platform/HandOffGuard.h"
+#include "rules/HandOffGuard.h"
 
 #include <QStringList>
 #include <QtPlugin>

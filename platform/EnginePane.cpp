@@ -5,7 +5,7 @@
 
 #include "platform/DesktopServices.h"
 #include "platform/EngineHost.h"
-#include "platform/SchemePolicy.h"
+#include "rules/SchemePolicy.h"
 
 #include "platform/BoundedPicture.h"
 

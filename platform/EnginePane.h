@@ -2,7 +2,7 @@
 
 #include "platform/BrowserPane.h"
 #include "platform/EngineModule.h"
-#include "platform/HandOffGuard.h"
+#include "rules/HandOffGuard.h"
 
 #include <QPointer>
 #include <QTimer>

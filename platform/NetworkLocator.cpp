@@ -1,7 +1,7 @@
 #include "platform/NetworkLocator.h"
 
 #include "platform/BrowserPane.h"
-#include "platform/SchemePolicy.h"
+#include "rules/SchemePolicy.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

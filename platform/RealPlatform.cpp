@@ -2,7 +2,7 @@
 
 #include "platform/EnginePane.h"
 #include "platform/NetworkLocator.h"
-#include "platform/SchemePolicy.h"
+#include "rules/SchemePolicy.h"
 
 #include <QMessageBox>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 // Where a page may lead the desktop: the rule on its own, on a clock the test
 // sets, then the real engine against loopback services.
-#include "platform/HandOffGuard.h"
+#include "rules/HandOffGuard.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/TestMain.h"

@@ -1,4 +1,4 @@
-#include "panels/PresenceDetector.h"
+#include "rules/PresenceRule.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
 

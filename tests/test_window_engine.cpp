@@ -4,10 +4,9 @@
 #include "tests/support/EngineWindow.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/ProcessTree.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
-
-#include "bench/Probe.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,7 +25,7 @@ using test::rawValue;
 // What this process alone holds of its own: the presence questions run here,
 // and the engine's processes, coming and going, move no figure of it.
 double ownAnonymousMiB() {
-    return bench::rollupKiB(int(getpid()), "Pss_Anon") / 1024.0;
+    return test::rollupKiB(int(getpid()), "Pss_Anon") / 1024.0;
 }
 
 class TestWindowEngine : public QObject {

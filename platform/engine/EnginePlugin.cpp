@@ -1,7 +1,7 @@
 // The browser engine module: Qt WebEngine behind the program's EngineModule.
 
 #include "platform/EngineModule.h"
-#include "platform/SchemePolicy.h"
+#include "rules/SchemePolicy.h"
 #include "platform/engine/PageLoader.h"
 #include "platform/engine/SiteGate.h"
 

@@ -1,6 +1,6 @@
 #include "platform/engine/GuardedPage.h"
 
-#include "platform/HandOffGuard.h"
+#include "rules/HandOffGuard.h"
 
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>

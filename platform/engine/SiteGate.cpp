@@ -1,6 +1,6 @@
 #include "platform/engine/SiteGate.h"
 
-#include "platform/SchemePolicy.h"
+#include "rules/SchemePolicy.h"
 
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>

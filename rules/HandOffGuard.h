@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BrowserPane.h"
+#include "rules/Navigation.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "platform/HandOffGuard.h"
+#include "rules/HandOffGuard.h"
 
-#include "platform/SchemePolicy.h"
+#include "rules/SchemePolicy.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/SchemePolicy.h"
+#include "rules/SchemePolicy.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "rules/Located.h"
+
+#include <QString>
+
+namespace lanque {
+
+enum class PresenceAnswer { Offline, Online, Failed };
+
+// What the answer to a presence question says. The service answers by
+// redirecting to one of its status images: the offline image means offline
+// (even when the image itself then fails), a picture that the image host
+// served means online. Anything else is no answer of the service: an HTTP
+// error, a page that is no picture, a refused redirect, no answer at all.
+PresenceAnswer judgePresence(const Located &answer, const QString &offlineImage,
+                             const QString &imageHost);
+
+} // namespace lanque

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+
+namespace lanque::test {
+
+// Every process's children, by parent, as /proc has them now.
+QMap<int, QList<int>> processChildren();
+
+// This process's descendants, depth first, each with whether its parent is
+// one that `marked` picks.
+struct Descendant {
+    int pid;
+    bool parentMarked;
+};
+QList<Descendant> descendants(bool (*marked)(int pid) = nullptr);
+
+// One field of a process's memory summary, e.g. "Pss" or "Pss_Anon", in KiB.
+long rollupKiB(int pid, const QByteArray &field);
+
+// Summed over this process and all its descendants, in MiB: the proportional
+// set size, or with "Pss_Anon" only the pages no other program can share,
+// which other programs mapping the same libraries do not pull down.
+double treePssMiB(const QByteArray &field = "Pss");
+
+} // namespace lanque::test
