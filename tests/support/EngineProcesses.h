@@ -12,13 +12,27 @@ inline bool isEngineHelper(int pid) {
     return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("QtWebEngineProcess");
 }
 
+inline int threadsOf(int pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    }
+    return 0;
+}
+
 // The engine's helper processes among this process's descendants; only the
-// renderers when `renderersOnly`, which are forked from the engine's zygote,
-// itself a helper.
+// renderers when `renderersOnly`. Renderers are forked from the engine's
+// zygote, itself a helper, and keep its command line; with the sandbox on,
+// the zygote has a helper parent too. A zygote has one thread, since it
+// forks; a renderer has many.
 inline QList<int> engineHelpers(bool renderersOnly) {
     QList<int> helpers;
     for (const Descendant &process : descendants(&isEngineHelper)) {
-        if (isEngineHelper(process.pid) && (!renderersOnly || process.parentMarked))
+        if (isEngineHelper(process.pid) &&
+            (!renderersOnly || (process.parentMarked && threadsOf(process.pid) > 1)))
             helpers.append(process.pid);
     }
     return helpers;
