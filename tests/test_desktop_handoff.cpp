@@ -6,6 +6,7 @@
 #include "platform/RealPlatform.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HandOffCases.h"
+#include "tests/support/StandardError.h"
 #include "tests/support/WindowFixture.h"
 #include "tests/support/XServer.h"
 
@@ -15,11 +16,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace lanque;
 
@@ -147,17 +145,8 @@ private Q_SLOTS:
     // line, and nothing is handed over; the next address goes as ever.
     void aTooLongAddressIsSaid() {
         const QString tooLong = QStringLiteral("callto://") + QString(200000, u'a');
-        QTemporaryFile said;
-        QVERIFY(said.open());
-        std::fflush(stderr);
-        const int terminal = ::dup(STDERR_FILENO);
-        ::dup2(said.handle(), STDERR_FILENO);
-        platform->shellOpen().open(tooLong);
-        std::fflush(stderr);
-        ::dup2(terminal, STDERR_FILENO);
-        ::close(terminal);
-        said.seek(0);
-        QCOMPARE(QString::fromUtf8(said.readAll()),
+        const QByteArray said = test::standardErrorOf([&] { platform->shellOpen().open(tooLong); });
+        QCOMPARE(QString::fromUtf8(said),
                  QStringLiteral("lanque: the address is too long to hand to the desktop (200009 "
                                 "characters); nothing was handed over\n"));
         // The next hand-off is the only one: the long one never went.

@@ -1,31 +1,11 @@
 // What the program settles in its environment before Qt starts, for root and
 // for everyone else, whoever runs the tests.
 #include "app/StartUp.h"
+#include "tests/support/StandardError.h"
 
-#include <QTemporaryFile>
 #include <QTest>
-#include <cstdio>
-#include <unistd.h>
 
-namespace {
-
-// Standard error, caught in a file while `run` runs.
-template <class Run> QByteArray standardErrorOf(Run run) {
-    QTemporaryFile caught;
-    if (!caught.open())
-        return "cannot catch standard error";
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    dup2(caught.handle(), STDERR_FILENO);
-    run();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    caught.seek(0);
-    return caught.readAll();
-}
-
-} // namespace
+using lanque::test::standardErrorOf;
 
 class TestStartUp : public QObject {
     Q_OBJECT

@@ -365,11 +365,7 @@ private Q_SLOTS:
         WindowFixture::click(f.window.findChild<QAbstractButton *>(tab));
         QLineEdit *edit = f.lineOf(input);
         QVERIFY(edit);
-        edit->clear();
-        QGuiApplication::clipboard()->setText(pasted);
-        QVERIFY(QGuiApplication::clipboard()->text() == pasted);
-        edit->setFocus();
-        QTest::keySequence(edit, QKeySequence::Paste);
+        QVERIFY(WindowFixture::paste(edit, pasted));
         QCOMPARE(edit->text(), shown);
         // And typed one by one, the same.
         edit->clear();
@@ -418,11 +414,7 @@ private Q_SLOTS:
         QString emoji;
         for (int i = 0; i < 40000; ++i)
             emoji += QStringLiteral("😀");
-        QGuiApplication::clipboard()->setText(emoji);
-        QVERIFY(QGuiApplication::clipboard()->text() == emoji);
-        edit->clear();
-        edit->setFocus();
-        QTest::keySequence(edit, QKeySequence::Paste);
+        QVERIFY(WindowFixture::paste(edit, emoji));
         const QString shown = edit->text();
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.size() % 2, 0);
@@ -437,7 +429,8 @@ private Q_SLOTS:
         const QString sent = all.first();
         QVERIFY(sent.startsWith(prefix));
         QVERIFY(sent.endsWith(suffix));
-        const QString account = sent.mid(prefix.size(), sent.size() - prefix.size() - suffix.size());
+        const QString account =
+            sent.mid(prefix.size(), sent.size() - prefix.size() - suffix.size());
         QStringDecoder decoder(qPrintable(charset));
         const QString received = decoder(QByteArray::fromPercentEncoding(account.toLatin1()));
         QVERIFY(!decoder.hasError());

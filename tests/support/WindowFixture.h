@@ -4,8 +4,10 @@
 #include "tests/support/FakePlatform.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -52,6 +54,17 @@ struct WindowFixture {
                                 Qt::NoModifier);
             i += length - 1;
         }
+    }
+    // Empties `input` and pastes `text` into it from the clipboard, as a user
+    // would; false when the clipboard did not take the text.
+    static bool paste(QLineEdit *input, const QString &text) {
+        input->clear();
+        QGuiApplication::clipboard()->setText(text);
+        if (QGuiApplication::clipboard()->text() != text)
+            return false;
+        input->setFocus();
+        QTest::keySequence(input, QKeySequence::Paste);
+        return true;
     }
     static void replaceText(QComboBox *combo, const QString &text) {
         combo->lineEdit()->selectAll();
