@@ -17,8 +17,9 @@ class TestRendererLimits : public QObject {
     Q_OBJECT
 
     LoopbackServer site{[](const QByteArray &target) {
-        if (target == "/endless")
-            return LoopbackServer::page("<p>hung</p><script>while (true) {}</script>");
+        if (target == "/endless") // the loop begins as the page hears its report was taken
+            return LoopbackServer::page("<p>hung</p><script>fetch('/report/looping')"
+                                        ".then(() => { while (true) {} });</script>");
         if (target == "/greedy") // 64 MB at a time, touched, up to 2 GiB
             return LoopbackServer::page(
                 "<script>const kept = []; const more = () => {"
@@ -46,7 +47,8 @@ private Q_SLOTS:
         PaneFixture f(true, 3s);
         QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
         f.pane.Navigate(site.url(QStringLiteral("/endless")));
-        QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/endless"), 20000);
+        // The next navigation must find the script running, not cut its page short first.
+        QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/report/looping"), 20000);
         f.pane.Navigate(site.url(QStringLiteral("/page?stuck")));
         QVERIFY(f.waitForCompletions(2));
         QVERIFY(lost.wait(20000));
