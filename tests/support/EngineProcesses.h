@@ -3,6 +3,7 @@
 #include "tests/support/ProcessTree.h"
 
 #include <QFile>
+#include <QSet>
 #include <csignal>
 
 namespace lanque::test {
@@ -29,10 +30,16 @@ inline int threadsOf(int pid) {
 // the zygote has a helper parent too. A zygote has one thread, since it
 // forks; a renderer has many.
 inline QList<int> engineHelpers(bool renderersOnly) {
+    const QList<Descendant> tree = descendants();
+    QSet<int> all;
+    for (const Descendant &process : tree) {
+        if (isEngineHelper(process.pid))
+            all.insert(process.pid);
+    }
     QList<int> helpers;
-    for (const Descendant &process : descendants(&isEngineHelper)) {
-        if (isEngineHelper(process.pid) &&
-            (!renderersOnly || (process.parentMarked && threadsOf(process.pid) > 1)))
+    for (const Descendant &process : tree) {
+        if (all.contains(process.pid) &&
+            (!renderersOnly || (all.contains(process.parent) && threadsOf(process.pid) > 1)))
             helpers.append(process.pid);
     }
     return helpers;

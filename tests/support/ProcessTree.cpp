@@ -25,18 +25,16 @@ QMap<int, QList<int>> processChildren() {
     return children;
 }
 
-QList<Descendant> descendants(bool (*marked)(int pid)) {
+QList<Descendant> descendants() {
     const QMap<int, QList<int>> children = processChildren();
     QList<Descendant> found;
-    QList<std::pair<int, bool>> pending;
-    for (int child : children.value(int(getpid())))
-        pending.append({child, false});
-    while (!pending.isEmpty()) {
-        const auto [pid, parentMarked] = pending.takeLast();
-        found.append({pid, parentMarked});
-        const bool isMarked = marked && marked(pid);
-        for (int child : children.value(pid))
-            pending.append({child, isMarked});
+    QList<int> parents{int(getpid())};
+    while (!parents.isEmpty()) {
+        const int parent = parents.takeLast();
+        for (int child : children.value(parent)) {
+            found.append({child, parent});
+            parents.append(child);
+        }
     }
     return found;
 }

@@ -9,13 +9,12 @@ namespace lanque::test {
 // Every process's children, by parent, as /proc has them now.
 QMap<int, QList<int>> processChildren();
 
-// This process's descendants, depth first, each with whether its parent is
-// one that `marked` picks.
+// This process's descendants, each with its parent.
 struct Descendant {
     int pid;
-    bool parentMarked;
+    int parent;
 };
-QList<Descendant> descendants(bool (*marked)(int pid) = nullptr);
+QList<Descendant> descendants();
 
 // One field of a process's memory summary, e.g. "Pss" or "Pss_Anon", in KiB.
 long rollupKiB(int pid, const QByteArray &field);

@@ -1,27 +1,58 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <unistd.h>
 
 namespace lanque::test {
 
-// What `run` prints on this process's standard error, caught in a file
-// while it runs.
+// This process's standard error goes to a file from construction until
+// release(): whatever writes to it, child processes started meanwhile too.
+class CaughtStandardError {
+public:
+    CaughtStandardError() {
+        if (!m_file.open())
+            return;
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CaughtStandardError() { (void)release(); }
+    CaughtStandardError(const CaughtStandardError &) = delete;
+    CaughtStandardError &operator=(const CaughtStandardError &) = delete;
+
+    bool isCaught() const { return m_saved >= 0; }
+    // What was caught so far.
+    QByteArray text() {
+        std::fflush(stderr);
+        QFile read(m_file.fileName());
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }
+    // Gives standard error back; what was caught.
+    QByteArray release() {
+        const QByteArray caught = text();
+        if (m_saved >= 0) {
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+        return caught;
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// What `run` prints on this process's standard error.
 template <class Run> QByteArray standardErrorOf(Run run) {
-    QTemporaryFile caught;
-    if (!caught.open())
+    CaughtStandardError caught;
+    if (!caught.isCaught())
         return "cannot catch standard error";
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    dup2(caught.handle(), STDERR_FILENO);
     run();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    caught.seek(0);
-    return caught.readAll();
+    return caught.release();
 }
 
 } // namespace lanque::test
