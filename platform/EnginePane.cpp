@@ -1,19 +1,44 @@
 #include "platform/EnginePane.h"
 
 #include "addresses/ServiceAddresses.h"
-#include "platform/PaneNotice.h"
-
+#include "platform/BoundedPicture.h"
 #include "platform/DesktopServices.h"
 #include "platform/EngineHost.h"
+#include "platform/PaneNotice.h"
 #include "rules/SchemePolicy.h"
-
-#include "platform/BoundedPicture.h"
 
 #include <QLabel>
 #include <QMovie>
 #include <utility>
 
 namespace lanque {
+
+// One click's page: its navigation, what that click may hand to the desktop,
+// and the engine's page that loads it.
+class EnginePane::Page final : public NavigationGuard {
+public:
+    Page(EnginePane &pane, NavigationId navigation, QString sentTo, const QStringList &mayLeadTo)
+        : id(navigation)
+        , address(std::move(sentTo))
+        , handOffs(pane.m_clock)
+        , m_pane(pane) {
+        handOffs.grant(id, mayLeadTo);
+    }
+
+    bool acceptInPane(const QString &to, Lead lead, bool mainFrame) override {
+        return m_pane.accept(*this, to, lead, mainFrame);
+    }
+
+    const NavigationId id;
+    const QString address;
+    HandOffGuard handOffs;
+    bool underWay = true;
+    bool onShow = false;                  // its document is what the visible pane shows
+    std::unique_ptr<EngineLoader> loader; // last: it goes first, and the page can ask nothing then
+
+private:
+    EnginePane &m_pane;
+};
 
 template <class Emit> void EnginePane::later(Emit emit) {
     // Never from inside the call that caused it: the caller may not be ready.
@@ -27,101 +52,106 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     , m_desktop(desktop)
     , m_host(host)
     , m_timeLimit(timeLimit)
-    , m_handOffs(std::move(clock)) {
+    , m_clock(std::move(clock)) {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleLimit);
-    // Its renderer exits once no page needs it; a page left on show goes too.
+    // Its renderer exits once no page needs it; a page on show stays.
     connect(&m_idle, &QTimer::timeout, this, [this] {
-        if (!m_underWay)
-            m_loader.reset();
+        if (m_page && !m_page->underWay && !m_page->onShow)
+            m_page.reset();
     });
 }
 
 EnginePane::~EnginePane() = default;
 
+void EnginePane::endPage(bool keepWhatItShows) {
+    m_idle.stop();
+    if (!m_page)
+        return;
+    if (keepWhatItShows && m_page->onShow && m_host)
+        setPicture(new QLabel(m_host)); // a still of it, taken before it goes
+    if (m_page->underWay)
+        reportLater(m_page->id, m_page->address, Ended::CutShort);
+    m_page.reset();
+}
+
 NavigationId EnginePane::Navigate(const QString &address, const QStringList &mayLeadTo) {
     const NavigationId id = ++m_lastId;
-    clearPicture();
-    // A new click ends what an earlier one granted.
-    m_handOffs.grant(id, {});
+    endPage(true);
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         break;
     case SchemeRoute::Desktop:
-        // As a browser does, leaving the page for an application stops what
-        // it was loading.
-        if (m_loader)
-            m_loader->stop();
         m_desktop.open(address);
+        showPage();
         reportLater(id, address, Ended::HandedOff);
         return id;
     case SchemeRoute::Refused:
         reportLater(id, address, Ended::Refused);
         return id;
     }
-    if (!m_loader && address == BlankPage) {
+    if (address == BlankPage) {
+        showPage();
         reportLater(id, address, Ended::Loaded);
         return id;
     }
-    if (m_engine.hasStopped()) {
+    EngineSession *session = m_engine.hasStopped() ? nullptr : m_engine.session();
+    if (!session) {
         reportLater(id, address, Ended::EngineStopped);
         return id;
     }
-    if (!m_loader) {
-        EngineSession *session = m_engine.session();
-        if (!session) {
-            reportLater(id, address, Ended::EngineStopped);
-            return id;
-        }
-        m_loader = session->createLoader(
-            m_host, *this, m_timeLimit,
-            {.finished = [this](NavigationId done, const QString &reached,
-                                Ended ended) { onFinished(done, reached, ended); },
-             .arrived = [this](NavigationId arrived) { m_handOffs.arrived(arrived); },
-             .lost = [this](bool forGood) { onRendererLost(forGood); }});
-    }
-    m_handOffs.grant(id, mayLeadTo);
-    m_underWay = id;
-    m_idle.stop();
-    m_loader->load(id, address);
+    m_page = std::make_unique<Page>(*this, id, address, mayLeadTo);
+    Page &page = *m_page;
+    page.loader = session->createLoader(
+        m_host, page, m_timeLimit,
+        {.finished = [this, &page](NavigationId done, const QString &reached,
+                                   Ended ended) { onFinished(page, done, reached, ended); },
+         .arrived = [&page](NavigationId arrived) { page.handOffs.arrived(arrived); },
+         .lost = [this, &page](bool forGood) { onRendererLost(page, forGood); }});
+    page.loader->load(id, address);
     return id;
 }
 
-void EnginePane::onFinished(NavigationId id, const QString &reached, Ended ended) {
-    if (id == m_underWay) {
-        m_underWay = 0;
-        m_idle.start();
-    }
-    // A page that arrived may still refresh its way to the application.
+void EnginePane::onFinished(Page &page, NavigationId id, const QString &reached, Ended ended) {
+    page.underWay = false;
+    // A page that arrived may still refresh or script its way to the application.
     if (ended == Ended::Loaded)
-        m_handOffs.arrived(id);
+        page.handOffs.arrived(id);
     else
-        m_handOffs.ended(id);
-    if (ended == Ended::Loaded && id == m_lastId && m_notice && m_notice->isVisible()) {
-        m_notice->hide();
-        m_loader->setPageShown(true);
+        page.handOffs.ended(id);
+    if (m_host && (ended == Ended::Loaded || ended == Ended::HandedOff)) {
+        showPage();
+        page.onShow = ended == Ended::Loaded;
     }
+    if (!page.onShow)
+        m_idle.start();
     reportLater(id, reached, ended);
 }
 
-void EnginePane::onRendererLost(bool forGood) {
+void EnginePane::onRendererLost(Page &page, bool forGood) {
+    page.onShow = false;
+    if (!page.underWay)
+        m_idle.start();
     if (forGood) {
         m_engine.markStopped();
         later([this] { Q_EMIT EngineStopped(); });
     }
-    later([this] { Q_EMIT ContentLost(); });
+    const NavigationId lostBy = page.id;
+    later([this, lostBy] {
+        if (m_page && m_page->id == lostBy)
+            Q_EMIT ContentLost();
+    });
 }
 
-bool EnginePane::acceptInPane(const QString &address, Lead lead, bool mainFrame) {
+bool EnginePane::accept(Page &page, const QString &address, Lead lead, bool mainFrame) {
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         return true;
     case SchemeRoute::Desktop:
-        // Only where the click asked to go, by a redirect, and once. A link a
-        // page clicks itself, a timer's script, another application: refused.
-        if (m_handOffs.take(address, lead)) {
+        // Only where the click asked to go, within its time, and once.
+        if (page.handOffs.take(address)) {
             m_desktop.open(address);
-            endUnderWayLater(Ended::HandedOff, address);
+            endUnderWayLater(page, Ended::HandedOff, address);
             return false;
         }
         break;
@@ -130,32 +160,52 @@ bool EnginePane::acceptInPane(const QString &address, Lead lead, bool mainFrame)
     }
     // The click's own navigation led there: it ends now, not at its time limit.
     if (mainFrame && lead != Lead::PageAction)
-        endUnderWayLater(Ended::Refused, address);
+        endUnderWayLater(page, Ended::Refused, address);
     return false;
 }
 
-void EnginePane::endUnderWayLater(Ended how, const QString &reached) {
-    const NavigationId led = m_underWay;
-    if (!led)
+void EnginePane::endUnderWayLater(const Page &page, Ended how, const QString &reached) {
+    if (!page.underWay)
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, led, how, reached] {
-            if (m_underWay == led && m_loader)
-                m_loader->stop(how, reached);
-        },
-        Qt::QueuedConnection);
+    const NavigationId led = page.id;
+    later([this, led, how, reached] {
+        if (m_page && m_page->id == led && m_page->underWay)
+            m_page->loader->stop(how, reached);
+    });
+}
+
+void EnginePane::showPage() {
+    if (!m_host)
+        return;
+    delete m_picture.data();
+    if (m_notice)
+        m_notice->hide();
+    if (m_page)
+        m_page->loader->setPageShown(true);
+}
+
+void EnginePane::setPicture(QLabel *picture) {
+    // On the frame like a page's picture: no background, top left.
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setAccessibleName(m_host->accessibleName());
+    picture->setGeometry(m_host->rect());
+    if (!picture->movie())
+        picture->setPixmap(m_host->grab());
+    delete m_picture.data();
+    if (m_notice)
+        m_notice->hide();
+    m_picture = picture;
+    picture->show();
 }
 
 void EnginePane::ShowNotice(const QString &text) {
     if (!m_host)
         return;
-    clearPicture();
+    endPage(false);
+    delete m_picture.data();
     if (!m_notice)
         m_notice = new PaneNotice(m_host);
-    // In the page's place: nothing of what it showed stays in view.
-    if (m_loader)
-        m_loader->setPageShown(false);
     m_notice->say(text);
 }
 
@@ -165,30 +215,13 @@ bool EnginePane::ShowPicture(const QByteArray &picture) {
     std::unique_ptr<QMovie> movie = decodeBoundedPicture(picture);
     if (!movie)
         return false;
-    clearPicture();
-    if (m_notice)
-        m_notice->hide();
-    if (m_loader)
-        m_loader->setPageShown(false);
-    // On the frame like the page's picture was: no background, top left.
-    m_picture = new QLabel(m_host);
-    m_picture->setObjectName(QStringLiteral("picture"));
-    m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_picture->setAccessibleName(m_host->accessibleName());
-    m_picture->setGeometry(m_host->rect());
-    movie->setParent(m_picture);
-    m_picture->setMovie(movie.get());
+    endPage(false);
+    auto *label = new QLabel(m_host);
+    movie->setParent(label);
+    label->setMovie(movie.get());
     movie.release()->start();
-    m_picture->show();
+    setPicture(label);
     return true;
-}
-
-void EnginePane::clearPicture() {
-    if (!m_picture)
-        return;
-    delete m_picture.data();
-    if (m_loader && !(m_notice && m_notice->isVisible()))
-        m_loader->setPageShown(true);
 }
 
 void EnginePane::reportLater(NavigationId id, const QString &reached, Ended ended) {

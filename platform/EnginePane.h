@@ -17,15 +17,17 @@ class EngineHost;
 class PaneNotice;
 class ShellOpen;
 
-// How long a pane's page stays with nothing under way before it is given
-// back, with the renderer that drew it; the next navigation makes a new one.
+// How long a page that shows nothing stays once its navigation has ended
+// before it is given back, with the renderer that drew it.
 inline constexpr std::chrono::milliseconds PageIdleLimit = std::chrono::seconds(60);
 
-// A browser pane whose engine page is made on the first navigation that needs
-// one. Until then a pane is blank: the host, which has no background of its
-// own. Messenger addresses go to the desktop and other schemes are refused
+// A browser pane that makes an engine page of its own for every navigation
+// that loads in it: the page belongs to that click alone, and the next click,
+// or a notice or picture put in its place, ends it. Until the first such
+// navigation a pane is blank: the host, which has no background of its own.
+// Messenger addresses go to the desktop and other schemes are refused
 // without the engine. Everything it reports, it reports from the event loop.
-class EnginePane final : public BrowserPane, private NavigationGuard {
+class EnginePane final : public BrowserPane {
     Q_OBJECT
 public:
     // With a host the pane shows what it loads inside it; without, nobody sees it.
@@ -40,28 +42,36 @@ public:
     bool ShowPicture(const QByteArray &picture) override;
 
 private:
-    bool acceptInPane(const QString &address, Lead lead, bool mainFrame) override;
-    // Ends the navigation under way as `how` once the engine is out of the
-    // call that asked: the engine leaves a navigation it was refused hanging.
-    void endUnderWayLater(Ended how, const QString &reached);
-    void clearPicture();
+    class Page;
+    friend class Page;
+
+    // The last click decides: the page of the one before goes now, and
+    // nothing it does reaches anyone. With `keepWhatItShows`, a page on show
+    // stays as a still picture until the new click's own answer takes its place.
+    void endPage(bool keepWhatItShows);
+    bool accept(Page &page, const QString &address, Lead lead, bool mainFrame);
+    void onFinished(Page &page, NavigationId id, const QString &reached, Ended ended);
+    void onRendererLost(Page &page, bool forGood);
+    // Ends the page's navigation as `how` once the engine is out of the call
+    // that asked: the engine leaves a navigation it was refused hanging.
+    void endUnderWayLater(const Page &page, Ended how, const QString &reached);
+    // The page's answer arrived: it alone is on show.
+    void showPage();
+    void setPicture(QLabel *picture);
     void reportLater(NavigationId id, const QString &reached, Ended ended);
     template <class Emit> void later(Emit emit);
-    void onFinished(NavigationId id, const QString &reached, Ended ended);
-    void onRendererLost(bool forGood);
 
     EngineHost &m_engine;
     ShellOpen &m_desktop;
     QPointer<QWidget> m_host;
     const std::chrono::milliseconds m_timeLimit;
-    std::unique_ptr<EngineLoader> m_loader;
-    HandOffGuard m_handOffs;
+    const HandOffGuard::Clock m_clock;
+    std::unique_ptr<Page> m_page;
     NavigationId m_lastId = 0;
-    // The engine's navigation under way, 0 when there is none.
-    NavigationId m_underWay = 0;
-    // Started when the page has nothing under way; on time-out the page goes.
+    // Started when a page that shows nothing has nothing under way; on time-out it goes.
     QTimer m_idle;
     QPointer<PaneNotice> m_notice;
+    // A status picture, or a still of the page that was on show.
     QPointer<QLabel> m_picture;
 };
 

@@ -23,10 +23,9 @@ void HandOffGuard::ended(NavigationId navigation) {
         m_grant.reset();
 }
 
-bool HandOffGuard::take(const QString &address, Lead lead) {
-    // A link or a timer never leads to an application; neither does a scheme
-    // the click did not ask for, nor a page long after it arrived.
-    if (!m_grant || lead == Lead::PageAction || !m_grant->schemes.contains(schemeOf(address)))
+bool HandOffGuard::take(const QString &address) {
+    // Never a scheme the click did not ask for, nor a page long after it arrived.
+    if (!m_grant || !m_grant->schemes.contains(schemeOf(address)))
         return false;
     if (m_grant->arrivedAt && m_now() - *m_grant->arrivedAt > HandOffAfterArrival)
         return false;

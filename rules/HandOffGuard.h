@@ -23,7 +23,8 @@ inline constexpr std::chrono::milliseconds HandOffAfterArrival = std::chrono::se
 
 // Decides whether a page may hand an address to a desktop application. Only a
 // click grants it, for the schemes that click may lead to, and only for its
-// own navigation: while it is under way, then shortly after its page arrived.
+// own navigation: while it is under way, then shortly after its page arrived,
+// whatever leads there (the server, a refresh, a script, a timer, a link).
 // A new click ends it, and once used it is gone.
 class HandOffGuard final {
 public:
@@ -36,9 +37,8 @@ public:
     void arrived(NavigationId navigation);
     // It ended without a page that could still lead anywhere.
     void ended(NavigationId navigation);
-    // Whether `address`, which `lead` led to, may go to the desktop now; a
-    // grant that allows it is used up.
-    bool take(const QString &address, Lead lead);
+    // Whether `address` may go to the desktop now; a grant that allows it is used up.
+    bool take(const QString &address);
 
 private:
     struct Grant {

@@ -17,9 +17,9 @@ struct Event {
     enum Kind { Grant, Arrive, End, Take } kind;
     std::chrono::milliseconds at;
     QString address = {}; // to take
-    Lead lead = Lead::Navigation;
     NavigationId navigation = 1;
-    bool taken = false; // expected of a take
+    bool taken = false;                                // expected of a take
+    QStringList schemes = {QStringLiteral("tencent")}; // granted
 };
 
 struct GuardCase {
@@ -30,40 +30,41 @@ struct GuardCase {
 const QString Qq = QStringLiteral("tencent://message/?uin=1");
 const QString Skype = QStringLiteral("callto://premiumline");
 
+Event grant(std::chrono::milliseconds at, NavigationId navigation = 1) {
+    return {.kind = Event::Grant, .at = at, .navigation = navigation};
+}
+Event grantOfNothing(std::chrono::milliseconds at) {
+    return {.kind = Event::Grant, .at = at, .schemes = {}};
+}
+Event arrive(std::chrono::milliseconds at, NavigationId navigation = 1) {
+    return {.kind = Event::Arrive, .at = at, .navigation = navigation};
+}
+Event end(std::chrono::milliseconds at, NavigationId navigation = 1) {
+    return {.kind = Event::End, .at = at, .navigation = navigation};
+}
+Event handedOff(std::chrono::milliseconds at, const QString &address) {
+    return {.kind = Event::Take, .at = at, .address = address, .taken = true};
+}
+Event refused(std::chrono::milliseconds at, const QString &address) {
+    return {.kind = Event::Take, .at = at, .address = address, .taken = false};
+}
+
 const QList<GuardCase> GuardCases{
-    {"server redirect while under way",
-     {{Event::Grant, 0ms}, {Event::Take, 100ms, Qq, Lead::Navigation, 1, true}}},
-    {"the page's redirect while it loads",
-     {{Event::Grant, 0ms}, {Event::Take, 100ms, Qq, Lead::Redirect, 1, true}}},
-    {"a link or a timer never", {{Event::Grant, 0ms}, {Event::Take, 100ms, Qq, Lead::PageAction}}},
-    {"another scheme never", {{Event::Grant, 0ms}, {Event::Take, 100ms, Skype, Lead::Redirect}}},
+    {"while under way", {grant(0ms), handedOff(100ms, Qq)}},
+    {"another scheme never", {grant(0ms), refused(100ms, Skype)}},
     {"a scheme in other letter case is that scheme",
-     {{Event::Grant, 0ms},
-      {Event::Take, 100ms, QStringLiteral("TENCENT://x"), Lead::Redirect, 1, true}}},
-    {"a slow server: under way after 14 s",
-     {{Event::Grant, 0ms}, {Event::Take, 14000ms, Qq, Lead::Navigation, 1, true}}},
-    {"a refresh 5 s after the page arrived",
-     {{Event::Grant, 0ms},
-      {Event::Arrive, 7000ms},
-      {Event::Take, 12000ms, Qq, Lead::Redirect, 1, true}}},
-    {"a refresh later than that",
-     {{Event::Grant, 0ms}, {Event::Arrive, 7000ms}, {Event::Take, 12001ms, Qq, Lead::Redirect}}},
-    {"used once",
-     {{Event::Grant, 0ms},
-      {Event::Take, 100ms, Qq, Lead::Redirect, 1, true},
-      {Event::Take, 200ms, Qq, Lead::Redirect}}},
+     {grant(0ms), handedOff(100ms, QStringLiteral("TENCENT://x"))}},
+    {"a slow server: under way after 14 s", {grant(0ms), handedOff(14000ms, Qq)}},
+    {"5 s after the page arrived", {grant(0ms), arrive(7000ms), handedOff(12000ms, Qq)}},
+    {"later than that", {grant(0ms), arrive(7000ms), refused(12001ms, Qq)}},
+    {"used once", {grant(0ms), handedOff(100ms, Qq), refused(200ms, Qq)}},
     {"a new click ends the last one's",
-     {{Event::Grant, 0ms},
-      {Event::Grant, 100ms, {}, Lead::Navigation, 2},
-      {Event::Arrive, 150ms, {}, Lead::Navigation, 1},
-      {Event::Take, 200ms, Skype, Lead::Redirect}}},
-    {"a navigation that failed",
-     {{Event::Grant, 0ms}, {Event::End, 100ms}, {Event::Take, 200ms, Qq, Lead::Navigation}}},
+     {grant(0ms), grant(100ms, 2), arrive(150ms, 1), refused(200ms, Skype)}},
+    {"a navigation that failed", {grant(0ms), end(100ms), refused(200ms, Qq)}},
     {"an end of another navigation changes nothing",
-     {{Event::Grant, 0ms},
-      {Event::End, 100ms, {}, Lead::Navigation, 7},
-      {Event::Take, 200ms, Qq, Lead::Navigation, 1, true}}},
-    {"nothing granted", {{Event::Take, 0ms, Qq, Lead::Navigation}}},
+     {grant(0ms), end(100ms, 7), handedOff(200ms, Qq)}},
+    {"nothing granted", {refused(0ms, Qq)}},
+    {"a grant of no scheme", {grantOfNothing(0ms), refused(100ms, Qq)}},
 };
 
 } // namespace
@@ -116,7 +117,7 @@ private Q_SLOTS:
             now = start + event.at;
             switch (event.kind) {
             case Event::Grant:
-                guard.grant(event.navigation, {QStringLiteral("tencent")});
+                guard.grant(event.navigation, event.schemes);
                 break;
             case Event::Arrive:
                 guard.arrived(event.navigation);
@@ -125,7 +126,7 @@ private Q_SLOTS:
                 guard.ended(event.navigation);
                 break;
             case Event::Take:
-                QCOMPARE(guard.take(event.address, event.lead), event.taken);
+                QCOMPARE(guard.take(event.address), event.taken);
                 break;
             }
         }

@@ -147,6 +147,10 @@ class TestHostilePage : public QObject {
             return LoopbackServer::page(
                 "<script>setTimeout(() => { location = 'tencent://timer';"
                 "setTimeout(() => fetch('/report/asked'), 300) }, 10)</script>");
+        if (target == "/by-timer-elsewhere")
+            return LoopbackServer::page(
+                "<script>setTimeout(() => { location = 'callto://timer';"
+                "setTimeout(() => fetch('/report/asked'), 300) }, 10)</script>");
         if (target == "/chat")
             return LoopbackServer::redirect("tencent://message/?uin=1");
         if (target == "/allowed")
@@ -295,9 +299,9 @@ private Q_SLOTS:
                  qPrintable(f.desktop.opened.first()));
     }
 
-    // A click's navigation leads to an application by its redirects, the
-    // server's or its page's own, and by nothing else the page does.
-    void aPageLeadsThereOnlyByARedirect_data() {
+    // Within its click's time a page leads to the application that click
+    // asked for, whatever leads it there; to another application, never.
+    void aPageLeadsOnlyWhereItsClickAsked_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("handedOff");
         QTest::newRow("server redirect")
@@ -308,10 +312,14 @@ private Q_SLOTS:
                                       << QStringList{QStringLiteral("tencent://onload")};
         QTest::newRow("refresh") << QStringLiteral("/by-refresh")
                                  << QStringList{QStringLiteral("tencent://refresh")};
-        QTest::newRow("link it clicks itself") << QStringLiteral("/by-own-click") << QStringList{};
-        QTest::newRow("timer") << QStringLiteral("/by-timer") << QStringList{};
+        QTest::newRow("link it clicks itself")
+            << QStringLiteral("/by-own-click") << QStringList{QStringLiteral("tencent://clicked")};
+        QTest::newRow("timer") << QStringLiteral("/by-timer")
+                               << QStringList{QStringLiteral("tencent://timer")};
+        QTest::newRow("another application, by a timer")
+            << QStringLiteral("/by-timer-elsewhere") << QStringList{};
     }
-    void aPageLeadsThereOnlyByARedirect() {
+    void aPageLeadsOnlyWhereItsClickAsked() {
         QFETCH(QString, path);
         QFETCH(QStringList, handedOff);
         PaneFixture f;
@@ -333,9 +341,7 @@ private Q_SLOTS:
         f.pane.Navigate(site.url(QStringLiteral("/link")));
         QVERIFY(f.waitForCompletions(1));
         QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(QColor(0, 0, 255)).size(), QSize(121, 59), 20000);
-        QWidget *surface = f.host->focusProxy();
-        while (surface && surface->focusProxy())
-            surface = surface->focusProxy();
+        QWidget *surface = test::pageSurface(f.host.get());
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_VERIFY_WITH_TIMEOUT(reported("clicked"), 20000);

@@ -20,6 +20,15 @@ class TestRendererLimits : public QObject {
         if (target == "/endless") // the loop begins as the page hears its report was taken
             return LoopbackServer::page("<p>hung</p><script>fetch('/report/looping')"
                                         ".then(() => { while (true) {} });</script>");
+        if (target == "/hangs-later") // arrives, never ends loading, and loops
+            return LoopbackServer::page("<p>shown</p><img src='/never.png'><script>"
+                                        "fetch('/report/looping').then(() => { while (true) {} });"
+                                        "</script>");
+        if (target == "/never.png") {
+            LoopbackServer::Response never;
+            never.answered = false;
+            return never;
+        }
         if (target == "/greedy") // 64 MB at a time, touched, up to 2 GiB
             return LoopbackServer::page(
                 "<script>const kept = []; const more = () => {"
@@ -41,20 +50,35 @@ class TestRendererLimits : public QObject {
     static Ended lastEnded(PaneFixture &f) { return f.completions.last().ended; }
 
 private Q_SLOTS:
-    // An endless script holds its renderer; the next navigation that runs out
-    // of time ends it, and the one after works.
-    void anEndlessScriptIsEnded() {
-        PaneFixture f(true, 3s);
-        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+    // An endless script holds its renderer; the next navigation ends it and
+    // loads at once, long before its time limit.
+    void anEndlessScriptIsEndedByTheNextNavigation() {
+        PaneFixture f(true, 10min);
         f.pane.Navigate(site.url(QStringLiteral("/endless")));
         // The next navigation must find the script running, not cut its page short first.
         QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/report/looping"), 20000);
-        f.pane.Navigate(site.url(QStringLiteral("/page?stuck")));
-        QVERIFY(f.waitForCompletions(2));
-        QVERIFY(lost.wait(20000));
+        QVERIFY(!test::engineHelpers(true).isEmpty());
+        const QList<int> stuck = test::engineHelpers(true);
         f.pane.Navigate(site.url(QStringLiteral("/page?after")));
-        QVERIFY(QTest::qWaitFor([&] { return f.completions.size() >= 3; }, 30000));
-        QCOMPARE(lastEnded(f), Ended::Loaded);
+        QVERIFY(f.waitForCompletions(2));
+        QCOMPARE(f.completions.at(1).ended, Ended::Loaded);
+        for (int pid : stuck)
+            QVERIFY2(!test::engineHelpers(true).contains(pid), "the stuck renderer lives on");
+        QVERIFY(!f.engine.hasStopped());
+    }
+
+    // A page that arrived and hangs while it still loads is found out when
+    // its navigation's time runs out: its renderer is ended, and the
+    // navigation fails with it.
+    void aPageThatHangsAfterArrivingIsEnded() {
+        PaneFixture f(true, 2s);
+        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        f.pane.Navigate(site.url(QStringLiteral("/hangs-later")));
+        QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/report/looping"), 20000);
+        QVERIFY(lost.wait(20000));
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(lastEnded(f), Ended::Failed);
+        QVERIFY(!f.engine.hasStopped());
     }
 
     // A page that takes memory without end is ended at the ceiling.

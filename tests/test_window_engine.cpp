@@ -457,12 +457,13 @@ private Q_SLOTS:
                    (reports.last().at(2).value<Ended>() == Ended::Loaded);
         };
         QVERIFY(chat());
+        QTRY_VERIFY_WITH_TIMEOUT(!test::engineHelpers(true).isEmpty(), 20000);
+        // The answer to a presence click ends the chat's page, and its renderer with it.
         w.c().cmdQchaxun->click();
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
-        QVERIFY(test::killEngineHelpers(true) > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::engineHelpers(true).isEmpty(), 20000);
         QVERIFY(!w.notice() || w.notice()->isHidden());
-        QCOMPARE(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22));
+        QCOMPARE(lost.size(), 0);
         // The chat's page is what the pane shows: its loss is said.
         QVERIFY(chat());
         QVERIFY(test::killEngineHelpers(true) > 0);

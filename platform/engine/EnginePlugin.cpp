@@ -1,9 +1,11 @@
 // The browser engine module: Qt WebEngine behind the program's EngineModule.
 
 #include "platform/EngineModule.h"
-#include "rules/SchemePolicy.h"
 #include "platform/engine/PageLoader.h"
+#include "platform/engine/PageRetirement.h"
+#include "platform/engine/RendererLedger.h"
 #include "platform/engine/SiteGate.h"
+#include "rules/SchemePolicy.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -122,13 +124,15 @@ public:
     std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
                                                std::chrono::milliseconds timeLimit,
                                                Callbacks callbacks) override {
-        return std::make_unique<PageLoader>(m_profile, host, guard, timeLimit,
-                                            std::move(callbacks));
+        return std::make_unique<PageLoader>(m_profile, m_renderers, m_retirement, host, guard,
+                                            timeLimit, std::move(callbacks));
     }
 
 private:
     SiteFilter m_filter; // before the profile: the profile refers to it until it goes
     QWebEngineProfile m_profile;
+    RendererLedger m_renderers;
+    PageRetirement m_retirement{m_renderers}; // after the profile: its pages go first
 };
 
 class EnginePlugin final : public QObject, public EngineModule {

@@ -32,14 +32,21 @@ Lead lead(QWebEnginePage::NavigationType type) {
 GuardedPage::GuardedPage(QWebEngineProfile &profile, NavigationGuard &guard, Accepted accepted,
                          QObject *parent)
     : QWebEnginePage(&profile, parent)
-    , m_guard(guard)
+    , m_guard(&guard)
     , m_accepted(std::move(accepted)) {
     refuseWhatIsAsked(profile);
 }
 
+void GuardedPage::retire() {
+    m_guard = nullptr;
+    m_accepted = nullptr;
+}
+
 bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
+    if (!m_guard)
+        return false;
     const bool accepted =
-        m_guard.acceptInPane(QString::fromUtf8(url.toEncoded()), lead(type), isMainFrame);
+        m_guard->acceptInPane(QString::fromUtf8(url.toEncoded()), lead(type), isMainFrame);
     if (accepted && isMainFrame)
         m_accepted(url);
     return accepted;

@@ -21,6 +21,10 @@ public:
     GuardedPage(QWebEngineProfile &profile, NavigationGuard &guard, Accepted accepted,
                 QObject *parent);
 
+    // The page's click is over: from now on it goes nowhere, and nothing it
+    // asks reaches anyone.
+    void retire();
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
@@ -39,7 +43,7 @@ protected:
 private:
     void refuseWhatIsAsked(QWebEngineProfile &profile);
 
-    NavigationGuard &m_guard;
+    NavigationGuard *m_guard;
     Accepted m_accepted;
 };
 

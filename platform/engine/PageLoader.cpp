@@ -2,8 +2,11 @@
 
 #include "platform/engine/GuardedPage.h"
 #include "platform/engine/ImageDocument.h"
+#include "platform/engine/PageRetirement.h"
 #include "platform/engine/RendererWatch.h"
 
+#include <QChildEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScriptCollection>
@@ -18,11 +21,52 @@ QString text(const QUrl &url) {
     return QString::fromUtf8(url.toEncoded());
 }
 
+void keepOutOfTheTabChain(QWidget &widget);
+
+// Tab walks the window's controls, never a page: its view and whatever the
+// engine puts inside it take the focus only from a click.
+class ClickFocusOnly final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // A child is told of as it begins to be made, before it sets its own
+        // focus policy: it is looked at again once it is made.
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+            QPointer<QWidget> child =
+                qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+            if (child) {
+                keepOutOfTheTabChain(*child);
+                QMetaObject::invokeMethod(
+                    this,
+                    [child] {
+                        if (child)
+                            keepOutOfTheTabChain(*child);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void keepOutOfTheTabChain(QWidget &widget) {
+    if (widget.focusPolicy() & Qt::TabFocus)
+        widget.setFocusPolicy(Qt::ClickFocus);
+    if (!widget.property("lanqueClickFocusOnly").toBool()) {
+        widget.setProperty("lanqueClickFocusOnly", true);
+        widget.installEventFilter(new ClickFocusOnly(&widget));
+    }
+    for (QWidget *child : widget.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        keepOutOfTheTabChain(*child);
+}
+
 } // namespace
 
-PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
+PageLoader::PageLoader(QWebEngineProfile &profile, RendererLedger &ledger,
+                       PageRetirement &retirement, QWidget *host, NavigationGuard &guard,
                        std::chrono::milliseconds timeLimit, EngineSession::Callbacks callbacks)
     : m_callbacks(std::move(callbacks))
+    , m_retirement(retirement)
     , m_host(host) {
     const auto accepted = [this](const QUrl &url) {
         if (m_underWay)
@@ -38,7 +82,8 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
         m_page->setBackgroundColor(Qt::transparent);
         m_page->scripts().insert(imageOnTheWindow());
         m_view->setAccessibleName(host->accessibleName());
-        host->setFocusProxy(m_view);
+        keepOutOfTheTabChain(*m_view);
+        m_view->hide();
         // A host keeps its layout when a page it held was given back.
         auto *layout = qobject_cast<QVBoxLayout *>(host->layout());
         if (!layout) {
@@ -46,9 +91,8 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
             layout->setContentsMargins(0, 0, 0, 0);
         }
         layout->addWidget(m_view);
-        m_view->show();
     } else {
-        m_page = new GuardedPage(profile, guard, accepted, this);
+        m_page = new GuardedPage(profile, guard, accepted, nullptr);
     }
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
@@ -60,21 +104,27 @@ PageLoader::PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuar
         // A renderer stuck in a page's script would fail every navigation after.
         m_renderer->checkItAnswers();
     });
-    m_renderer =
-        std::make_unique<RendererWatch>(*m_page, [this](bool forGood) { onRendererGone(forGood); });
+    m_renderer = std::make_unique<RendererWatch>(*m_page, ledger,
+                                                 [this](bool forGood) { onRendererGone(forGood); });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &PageLoader::onUrlChanged);
 }
 
 PageLoader::~PageLoader() {
-    if (m_page)
-        m_page->disconnect(this);
+    const bool runsADocument = m_renderer->runsADocument();
     m_renderer.reset();
-    if (m_host && m_host->focusProxy() == m_view)
-        m_host->setFocusProxy(nullptr);
-    // The page must go before the profile does: take what was made here along.
-    delete m_view.data();
-    delete m_page.data();
+    if (!m_page)
+        return; // its host took it along
+    m_page->disconnect(this);
+    m_page->retire();
+    QObject *owner = m_page;
+    if (m_view) {
+        m_view->hide();
+        if (m_host && m_host->layout())
+            m_host->layout()->removeWidget(m_view);
+        owner = m_view;
+    }
+    m_retirement.retire(m_page, owner, runsADocument);
 }
 
 void PageLoader::load(NavigationId id, const QString &address) {
@@ -82,7 +132,8 @@ void PageLoader::load(NavigationId id, const QString &address) {
     // old one on its own, so it is reported here as cut short.
     cutShort();
     begin({id, address, {QUrl(address)}});
-    m_page->load(QUrl(address));
+    const QUrl url(address);
+    m_retirement.whenClear(this, [this, url] { m_page->load(url); });
 }
 
 void PageLoader::stop(Ended how, const QString &reached) {

@@ -17,16 +17,21 @@ class QWidget;
 
 namespace lanque::engine {
 
+class GuardedPage;
+class PageRetirement;
+class RendererLedger;
 class RendererWatch;
 
 // One engine page, in a view filling the host or without a view: it loads
 // the program's navigations and reports each once, when it ends, fails, is
-// cut short or runs out of time.
+// cut short or runs out of time. Its view starts hidden. Once the loader is
+// gone, the page goes nowhere and reports nothing; it is retired.
 class PageLoader final : public QObject, public EngineLoader {
     Q_OBJECT
 public:
-    PageLoader(QWebEngineProfile &profile, QWidget *host, NavigationGuard &guard,
-               std::chrono::milliseconds timeLimit, EngineSession::Callbacks callbacks);
+    PageLoader(QWebEngineProfile &profile, RendererLedger &ledger, PageRetirement &retirement,
+               QWidget *host, NavigationGuard &guard, std::chrono::milliseconds timeLimit,
+               EngineSession::Callbacks callbacks);
     ~PageLoader() override;
 
     void load(NavigationId id, const QString &address) override;
@@ -52,9 +57,10 @@ private:
     void onRendererGone(bool forGood);
 
     EngineSession::Callbacks m_callbacks;
+    PageRetirement &m_retirement;
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_view;
-    QPointer<QWebEnginePage> m_page;
+    QPointer<GuardedPage> m_page;
     QTimer m_timeLimit;
     std::optional<Navigation> m_underWay;
     std::unique_ptr<RendererWatch> m_renderer;

@@ -1,12 +1,12 @@
 #include "platform/engine/RendererWatch.h"
 
+#include "platform/engine/RendererLedger.h"
+
 #include <QFile>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <chrono>
-#include <csignal>
 #include <memory>
-#include <sys/types.h>
 #include <utility>
 
 namespace lanque::engine {
@@ -22,24 +22,37 @@ constexpr std::chrono::milliseconds MemoryCheckInterval = std::chrono::milliseco
 
 } // namespace
 
-RendererWatch::RendererWatch(QWebEnginePage &page, Gone gone)
+RendererWatch::RendererWatch(QWebEnginePage &page, RendererLedger &ledger, Gone gone)
     : m_page(page)
-    , m_gone(std::move(gone)) {
+    , m_ledger(ledger)
+    , m_gone(std::move(gone))
+    , m_renderer(page.renderProcessPid()) {
+    // The engine tells of a renderer only once a document commits in it, and
+    // forgets it as it dies; it is looked up whenever the page does anything.
+    connect(&m_page, &QWebEnginePage::renderProcessPidChanged, this, &RendererWatch::noteRenderer);
+    connect(&m_page, &QWebEnginePage::loadingChanged, this, &RendererWatch::noteRenderer);
     connect(&m_page, &QWebEnginePage::renderProcessTerminated, this, &RendererWatch::onGone);
     m_memoryCheck.setInterval(MemoryCheckInterval);
     connect(&m_memoryCheck, &QTimer::timeout, this, &RendererWatch::checkMemory);
     m_memoryCheck.start();
 }
 
+void RendererWatch::noteRenderer() {
+    const qint64 pid = m_page.renderProcessPid();
+    if (pid > 0)
+        m_renderer = pid;
+}
+
 void RendererWatch::pageShown() {
-    m_showedPage = true;
-    m_losses = 0;
+    noteRenderer();
+    m_runsADocument = true;
+    m_ledger.showedDocument(m_renderer);
 }
 
 void RendererWatch::onGone() {
-    m_losses = m_showedPage ? 0 : m_losses + 1;
-    m_showedPage = false;
-    m_gone(m_losses >= 2);
+    m_runsADocument = false;
+    const qint64 pid = std::exchange(m_renderer, 0);
+    m_gone(m_ledger.lost(pid));
 }
 
 void RendererWatch::checkItAnswers() {
@@ -51,11 +64,12 @@ void RendererWatch::checkItAnswers() {
                          [answered](const QVariant &) { *answered = true; });
     QTimer::singleShot(RendererAnswerLimit, this, [this, answered, renderer] {
         if (!*answered && m_page.renderProcessPid() == renderer)
-            ::kill(pid_t(renderer), SIGKILL);
+            m_ledger.kill(renderer);
     });
 }
 
 void RendererWatch::checkMemory() {
+    noteRenderer();
     const qint64 renderer = m_page.renderProcessPid();
     if (renderer <= 0)
         return;
@@ -66,7 +80,7 @@ void RendererWatch::checkMemory() {
         // In kB.
         if (line.startsWith("VmRSS:") &&
             line.mid(6).trimmed().split(' ').first().toLongLong() > RendererMemoryLimitKiB) {
-            ::kill(pid_t(renderer), SIGKILL);
+            m_ledger.kill(renderer);
             return;
         }
     }

@@ -8,6 +8,8 @@ class QWebEnginePage;
 
 namespace lanque::engine {
 
+class RendererLedger;
+
 // Keeps a page's renderer from holding the program: a renderer that takes
 // more memory than any service page needs, or that answers no script once
 // asked, is ended. Says when the renderer went, and whether the engine can
@@ -15,27 +17,30 @@ namespace lanque::engine {
 class RendererWatch final : public QObject {
     Q_OBJECT
 public:
-    // `forGood`: renderers in a row died before they showed a page.
+    // `forGood`: the engine can start no renderer any more.
     using Gone = std::function<void(bool forGood)>;
 
-    RendererWatch(QWebEnginePage &page, Gone gone);
+    RendererWatch(QWebEnginePage &page, RendererLedger &ledger, Gone gone);
 
-    // The renderer showed a page: it works.
+    // The renderer showed a document: it works.
     void pageShown();
     // Ends the renderer unless it runs a script of nothing within a moment.
     void checkItAnswers();
+    // Whether the renderer, alive now, has run a document of this page: only
+    // then can the page have it stuck in a script.
+    bool runsADocument() const { return m_runsADocument; }
 
 private:
     void onGone();
     void checkMemory();
+    void noteRenderer();
 
     QWebEnginePage &m_page;
+    RendererLedger &m_ledger;
     Gone m_gone;
-    // Renderers in a row that died before they showed a page: twice means the
-    // engine can start none any more. A renderer that showed one and then
-    // died (killed, out of memory) is only a failed navigation.
-    int m_losses = 0;
-    bool m_showedPage = false;
+    // The page's renderer as last heard of: the engine forgets it as it goes.
+    qint64 m_renderer = 0;
+    bool m_runsADocument = false;
     QTimer m_memoryCheck;
 };
 

@@ -3,8 +3,11 @@
 #include "app/frmCX.h"
 #include "tests/support/EnginePlatform.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PaneFixture.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QLabel>
 #include <QTest>
@@ -13,6 +16,9 @@
 namespace lanque::test {
 
 inline const QByteArray OfflinePath = "/actions/wbtx/wangwang/1/offline.gif";
+inline const QByteArray BluePage = "<body style='margin:0;background:#0000ff'></body>";
+// How long the slow chat service takes to answer.
+inline constexpr int SlowChatMs = 1500;
 inline constexpr qint64 HugeBody = 200 * 1024 * 1024;
 
 // A query parameter as sent, still percent-encoded.
@@ -125,6 +131,13 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
             return LoopbackServer::redirect(imageSite + OfflinePath);
         return LoopbackServer::redirect(imageSite + "/online.gif");
     }
+    if (path == "/msg.ww" && queryValue(target, "uid") == u"to-client") { // the client, later
+        LoopbackServer::Response slow = LoopbackServer::redirect("aliim:sendmsg?uid=to-client");
+        slow.delayMs = SlowChatMs;
+        return slow;
+    }
+    if (path == "/msg.ww" && queryValue(target, "uid") == u"straight-to-client")
+        return LoopbackServer::redirect("aliim:sendmsg?uid=straight-to-client");
     if (path == "/pa" && target.contains(":999:")) { // a number the service never answers for
         LoopbackServer::Response silent;
         silent.answered = false;
@@ -154,6 +167,28 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
         return LoopbackServer::image(solidPng(77, 22, Qt::green));
     if (path == "/msgrd" && target.contains("Uin=55555&")) // a page that does not hand off
         return LoopbackServer::page("<p>chat page</p>");
+    if (path == "/msgrd" && target.contains("Uin=55556&")) // a page all blue, the pane's size
+        return LoopbackServer::page(BluePage);
+    if (path == "/msgrd" && target.contains("Uin=44441&")) { // the client, after a while
+        LoopbackServer::Response slow = LoopbackServer::redirect("tencent://message/?uin=44441");
+        slow.delayMs = SlowChatMs;
+        return slow;
+    }
+    if (path == "/msgrd" && target.contains("Uin=44442&")) { // a blue page, after a while
+        LoopbackServer::Response slow = LoopbackServer::page(BluePage);
+        slow.delayMs = SlowChatMs;
+        return slow;
+    }
+    if (path == "/msgrd" && target.contains("Uin=33333&")) // the page's timer leads to the client
+        return LoopbackServer::page("<p>chat</p><script>setTimeout(() => { location = "
+                                    "'tencent://message/?uin=33333' }, 1000)</script>");
+    if (path == "/msgrd" && target.contains("Uin=22222&")) // stuck in its script as it is read
+        return LoopbackServer::page(
+            "<p>hung</p><script>fetch('/report/hung').then(() => { while (true) {} })</script>");
+    if (path == "/msgrd" && target.contains("Uin=22223&")) // shown, then stuck in its script
+        return LoopbackServer::page(
+            BluePage +
+            "<script>onload = () => setTimeout(() => { while (true) {} }, 100)</script>");
     if (path == "/msgrd") {
         return LoopbackServer::redirect(
             "tencent://message/?uin=" + QUrl::toPercentEncoding(queryValue(target, "Uin")) +
@@ -203,6 +238,21 @@ struct EngineWindow {
     QWidget *pane() const { return window->findChild<QWidget *>(QStringLiteral("LQWBrowser")); }
     QLabel *notice() const { return pane()->findChild<QLabel *>(QStringLiteral("notice")); }
     QLabel *picture() const { return pane()->findChild<QLabel *>(QStringLiteral("picture")); }
+    // Types `number` into the QQ box and clicks `button` there.
+    void qq(QAbstractButton *button, const QString &number) {
+        WindowFixture::replaceText(c().cmbQQ, number);
+        button->click();
+    }
+    // Whether the pane shows a page of the engine's, or nothing of one.
+    bool showsAPage() const { return pageSurface(pane()) != nullptr; }
+    // Whether the pane, as a person sees it, is all of the chat page's blue.
+    bool allBlue() const {
+        return test::areaOf(pane(), QColor(0, 0, 255)).size() == pane()->size();
+    }
+    bool anyBlue() const { return !test::areaOf(pane(), QColor(0, 0, 255)).isEmpty(); }
+    bool showsGreenPicture() const {
+        return test::areaOf(pane(), Qt::green).size() == QSize(77, 22);
+    }
     // What the window shows where the pane lies.
     QImage paneOnTheWindow() const {
         return window->grab(QRect(pane()->mapTo(window.get(), QPoint(0, 0)), pane()->size()))

@@ -70,7 +70,8 @@ void LoopbackServer::onConnection() {
             heads.append(request->left(request->indexOf("\r\n\r\n")));
             const Response response = m_handler(target);
             QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(response.delayMs, this, [this, guarded, response] {
+            QTimer::singleShot(response.delayMs, this, [this, guarded, response, target] {
+                due.append(target);
                 if (guarded)
                     answer(guarded, response);
             });

@@ -42,6 +42,9 @@ public:
     // and each request's head: its request line and headers.
     QList<QByteArray> targets;
     QList<QByteArray> heads;
+    // The targets whose answer's time has come, in that order, whether or not
+    // the peer still waited for it.
+    QList<QByteArray> due;
     // Connections accepted, whether or not a request came on them.
     int connections = 0;
     // Bytes of streamed bodies written so far, and streams the peer closed.

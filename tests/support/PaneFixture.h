@@ -10,6 +10,20 @@
 
 namespace lanque::test {
 
+// The surface a page is drawn on in `host`, where a person's click lands:
+// the shown view's innermost focus proxy.
+inline QWidget *pageSurface(QWidget *host) {
+    for (QWidget *child : host->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || !child->focusProxy())
+            continue;
+        QWidget *surface = child;
+        while (surface->focusProxy())
+            surface = surface->focusProxy();
+        return surface;
+    }
+    return nullptr;
+}
+
 struct Completion {
     NavigationId id;
     QString reached;

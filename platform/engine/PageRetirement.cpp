@@ -1,0 +1,87 @@
+#include "platform/engine/PageRetirement.h"
+
+#include "platform/engine/RendererLedger.h"
+
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <chrono>
+#include <utility>
+
+namespace lanque::engine {
+
+namespace {
+
+// How long a retired page's renderer has to show that it is not stuck, and,
+// once ended, to be gone.
+constexpr std::chrono::milliseconds RetiredAnswerLimit = std::chrono::seconds(1);
+constexpr std::chrono::milliseconds RendererSettleTime = std::chrono::milliseconds(200);
+
+} // namespace
+
+struct PageRetirement::Retiring {
+    QPointer<QWebEnginePage> page;
+    QPointer<QObject> owner;
+    bool killed = false;
+    bool finished = false;
+};
+
+PageRetirement::PageRetirement(RendererLedger &ledger)
+    : m_ledger(ledger) {}
+
+PageRetirement::~PageRetirement() {
+    for (const std::shared_ptr<Retiring> &retiring : std::as_const(m_checked))
+        delete retiring->owner.data();
+}
+
+void PageRetirement::retire(QWebEnginePage *page, QObject *owner, bool runsADocument) {
+    page->triggerAction(QWebEnginePage::Stop);
+    const qint64 renderer = page->renderProcessPid();
+    if (!runsADocument || renderer <= 0) {
+        delete owner;
+        return;
+    }
+    auto retiring = std::make_shared<Retiring>(Retiring{page, owner});
+    m_checked.append(retiring);
+    page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                        [this, retiring](const QVariant &) {
+                            if (!retiring->killed)
+                                done(retiring);
+                        });
+    QTimer::singleShot(RetiredAnswerLimit, this, [this, retiring, renderer] {
+        if (retiring->finished)
+            return;
+        retiring->killed = true;
+        m_ledger.kill(renderer);
+        // The engine hands a new page the renderer it is still taking down
+        // when it is asked too soon after its end; it has given it up soon after.
+        const auto settled = [this, retiring] {
+            QTimer::singleShot(RendererSettleTime, this, [this, retiring] { done(retiring); });
+        };
+        connect(retiring->page, &QWebEnginePage::renderProcessTerminated, this, settled);
+        QTimer::singleShot(RetiredAnswerLimit, this, settled);
+    });
+}
+
+void PageRetirement::done(const std::shared_ptr<Retiring> &retiring) {
+    if (std::exchange(retiring->finished, true))
+        return;
+    if (retiring->owner)
+        retiring->owner->deleteLater();
+    m_checked.removeOne(retiring);
+    if (!m_checked.isEmpty())
+        return;
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &[context, then] : waiting) {
+        if (context)
+            then();
+    }
+}
+
+void PageRetirement::whenClear(QObject *context, std::function<void()> then) {
+    if (m_checked.isEmpty())
+        return then();
+    m_waiting.append({context, std::move(then)});
+}
+
+} // namespace lanque::engine
