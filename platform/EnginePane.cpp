@@ -55,9 +55,9 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     , m_clock(std::move(clock)) {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleLimit);
-    // Its renderer exits once no page needs it; a page on show stays.
+    // Started only for a page that shows nothing; its renderer exits once no page needs it.
     connect(&m_idle, &QTimer::timeout, this, [this] {
-        if (m_page && !m_page->underWay && !m_page->onShow)
+        if (m_page && !m_page->underWay)
             m_page.reset();
     });
 }

@@ -125,10 +125,13 @@ class TestHostilePage : public QObject {
             return LoopbackServer::page("<iframe src='/refreshing-frame?a'></iframe>"
                                         "<iframe src='/refreshing-frame?b'></iframe>");
         if (target.startsWith("/refreshing-frame?")) {
+            // The report is set up before the refresh is read: a navigation that
+            // begins while the frame is still read stops its reading.
             const QByteArray frame = target.mid(target.indexOf('?') + 1);
             return LoopbackServer::page(
-                "<meta http-equiv='refresh' content='0;url=tencent://frame-" + frame +
-                "'><script>setTimeout(() => fetch('/report/asked-" + frame + "'), 500)</script>");
+                "<script>setTimeout(() => fetch('/report/asked-" + frame +
+                "'), 500)</script><meta http-equiv='refresh' content='0;url=tencent://frame-" +
+                frame + "'>");
         }
         // The ways a page leads to an application, each after the click
         // that loaded it; a refused one then says it asked.

@@ -59,14 +59,17 @@ class TestLastClick : public QObject {
     }
 
 private Q_SLOTS:
-    // A page stuck in its script costs the next chat nothing: it reaches the
-    // client long before any time limit, and Tab never walks into the pane.
+    // A page stuck in its script costs the next chats nothing: the next page
+    // shows and the next hand-off reaches the client long before any time
+    // limit, and Tab never walks into the pane.
     void aHungPageCostsTheNextChatNothing() {
         EngineWindow w(longLimits());
         QVERIFY(w.shown);
         w.qq(w.c().cmdQliao, QStringLiteral("22222"));
         QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/report/hung"), 20000);
         QVERIFY(!test::engineHelpers(true).isEmpty());
+        w.qq(w.c().cmdQliao, QStringLiteral("55556"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.allBlue(), 10000);
         w.qq(w.c().cmdQliao, QStringLiteral("1"));
         QTRY_COMPARE_WITH_TIMEOUT(w.platform.shell.opened, QStringList{FastClient}, 10000);
 
@@ -161,6 +164,30 @@ private Q_SLOTS:
         QVERIFY2(pictureKept, "the picture went before the new chat's answer");
         QTRY_VERIFY_WITH_TIMEOUT(!w.showsGreenPicture(), 20000);
         QVERIFY(!w.anyBlue());
+    }
+
+    // A chat page on show, then a slow chat: the page stays in view, a still
+    // picture of it, until the new chat's answer; nothing of it runs.
+    void aPageStaysInViewUntilTheNextAnswer() {
+        EngineWindow w(longLimits());
+        QVERIFY(w.shown);
+        w.qq(w.c().cmdQliao, QStringLiteral("55556"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.allBlue(), 20000);
+        w.qq(w.c().cmdQliao, QStringLiteral("44441"));
+        bool keptInView = true;
+        bool aPageShown = false;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!w.platform.shell.opened.isEmpty())
+                    return true;
+                keptInView = keptInView && w.allBlue();
+                aPageShown = aPageShown || w.showsAPage();
+                return false;
+            },
+            20000));
+        QVERIFY2(keptInView, "the pane did not keep what it showed");
+        QVERIFY2(!aPageShown, "the old page was still on show");
+        QTRY_VERIFY_WITH_TIMEOUT(!w.anyBlue(), 20000);
     }
 
     // The page on show stays past the idle limit; one that shows nothing goes.

@@ -24,6 +24,9 @@ class TestRendererLimits : public QObject {
             return LoopbackServer::page("<p>shown</p><img src='/never.png'><script>"
                                         "fetch('/report/looping').then(() => { while (true) {} });"
                                         "</script>");
+        if (target == "/heap-limit")
+            return LoopbackServer::page("<script>fetch('/report/heap-limit/' +"
+                                        " performance.memory.jsHeapSizeLimit)</script>");
         if (target == "/never.png") {
             LoopbackServer::Response never;
             never.answered = false;
@@ -104,6 +107,25 @@ private Q_SLOTS:
         f.pane.Navigate(site.url(QStringLiteral("/page?after-heapful")));
         QVERIFY(QTest::qWaitFor(
             [&] { return !f.completions.isEmpty() && lastEnded(f) == Ended::Loaded; }, 30000));
+    }
+
+    // The script heap a page gets has a ceiling far below the renderer's.
+    void theScriptHeapHasACeiling() {
+        PaneFixture f(true, 1min);
+        f.pane.Navigate(site.url(QStringLiteral("/heap-limit")));
+        const QByteArray prefix = "/report/heap-limit/";
+        QByteArray report;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QByteArray &target : std::as_const(site.targets)) {
+                    if (target.startsWith(prefix))
+                        report = target.mid(prefix.size());
+                }
+                return !report.isEmpty();
+            },
+            20000));
+        const qint64 limit = report.toLongLong();
+        QVERIFY2(limit > 0 && limit <= 300ll << 20, report.constData());
     }
 
     // Two renderers killed with no page in between: two failures, then an

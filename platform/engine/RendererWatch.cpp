@@ -52,6 +52,10 @@ void RendererWatch::pageShown() {
 void RendererWatch::onGone() {
     m_runsADocument = false;
     const qint64 pid = std::exchange(m_renderer, 0);
+    // The engine may say more than once that a renderer it could not start is
+    // gone: for this page, that is one renderer.
+    if (pid <= 0 && std::exchange(m_lostOneNeverStarted, true))
+        return m_gone(m_ledger.stopped());
     m_gone(m_ledger.lost(pid));
 }
 

@@ -41,6 +41,7 @@ private:
     // The page's renderer as last heard of: the engine forgets it as it goes.
     qint64 m_renderer = 0;
     bool m_runsADocument = false;
+    bool m_lostOneNeverStarted = false;
     QTimer m_memoryCheck;
 };
 
