@@ -2,8 +2,12 @@
 // stand-in host given on the command line.
 //   lanque_bench start | idle
 //   lanque_bench queries HOST        memory after one QQ and one Wangwang query
-//   lanque_bench chat HOST           memory after a QQ chat page, and after the
-//                                    engine then stood idle past its limit
+//   lanque_bench message HOST        memory after a Wangwang message, and after
+//                                    its page then stood idle past its limit
+//   lanque_bench handoff HOST NUMBER RUNS RECORD [IDLE]
+//                                    milliseconds from each click of 临时聊天 until
+//                                    the desktop's handler has written to RECORD;
+//                                    with IDLE, the last run follows an idle release
 //   lanque_bench presence HOST RUNS  milliseconds from each click of 查询是否在线
 //                                    until the status text is set
 #include "addresses/EndpointSettings.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTranslator>
 
@@ -35,7 +40,11 @@ public:
         visiblePane = pane.get();
         return pane;
     }
-    std::unique_ptr<BrowserPane> createHiddenPane() override { return m_real.createHiddenPane(); }
+    std::unique_ptr<BrowserPane> createHiddenPane() override {
+        auto pane = m_real.createHiddenPane();
+        hiddenPane = pane.get();
+        return pane;
+    }
     std::unique_ptr<Locator> createLocator() override {
         auto locator = m_real.createLocator();
         locators.append(locator.get());
@@ -47,6 +56,7 @@ public:
 
     QList<Locator *> locators; // the QQ panel's, then the Wangwang panel's
     BrowserPane *visiblePane = nullptr;
+    BrowserPane *hiddenPane = nullptr;
 
 private:
     RealPlatform &m_real;
@@ -61,7 +71,8 @@ int main(int argc, char *argv[]) {
     speakChineseInTheToolkit(application, toolkitTexts);
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("start");
     const QString host = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("127.0.0.1:9");
-    const int runs = argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 1;
+    const int runsAt = mode == u"handoff" ? 4 : 3;
+    const int runs = argc > runsAt ? QString::fromLatin1(argv[runsAt]).toInt() : 1;
 
     EndpointSettings settings = EndpointSettings::builtIn();
     settings.QqPresenceHost = host;
@@ -109,23 +120,54 @@ int main(int argc, char *argv[]) {
         reportWhenBothDone();
     });
 
-    QObject::connect(
-        platform.visiblePane, &BrowserPane::NavigateComplete2,
-        [&](NavigationId, const QString &reached) {
-            if (mode != u"chat" || reached == BlankPage)
-                return;
-            QTimer::singleShot(2000, [] { bench::print("chat_pss_mib", bench::treePssMiB()); });
-            const auto idle = PageIdleLimit + std::chrono::seconds(2);
-            QTimer::singleShot(idle, [] { bench::report("idle_pss_mib", bench::treePssMiB()); });
-        });
+    QObject::connect(platform.hiddenPane, &BrowserPane::NavigateComplete2, [&] {
+        if (mode != u"message")
+            return;
+        QTimer::singleShot(2000, [] { bench::print("message_pss_mib", bench::treePssMiB()); });
+        const auto idle = PageIdleLimit + std::chrono::seconds(2);
+        QTimer::singleShot(idle, [] { bench::report("idle_pss_mib", bench::treePssMiB()); });
+    });
+
+    // The hand-off: each click, then the handler's record growing.
+    const QString record = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
+    const bool releaseFirst = argc > 6;
+    QTimer recordWatch;
+    qint64 recorded = 0;
+    const auto chat = [&] {
+        recorded = QFileInfo(record).size();
+        clock.start();
+        c.cmdQliao->click();
+        recordWatch.start(1);
+    };
+    QObject::connect(&recordWatch, &QTimer::timeout, [&] {
+        if (QFileInfo(record).size() <= recorded)
+            return;
+        recordWatch.stop();
+        times.append(clock.nsecsElapsed() / 1e6);
+        std::printf("handoff_ms %.3f\n", times.last());
+        std::fflush(stdout);
+        if (times.size() >= runs)
+            _exit(0);
+        const bool release = releaseFirst && times.size() == runs - 1;
+        QTimer::singleShot(release ? PageIdleLimit + std::chrono::seconds(2)
+                                   : std::chrono::milliseconds(300),
+                           chat);
+    });
 
     bench::FirstPaint firstPaint(&window, [&] {
         if (mode == u"start")
             bench::report("painted", 0);
         if (mode == u"idle")
             QTimer::singleShot(2000, [] { bench::reportMemory(); });
-        if (mode == u"chat")
-            c.cmdQliao->click();
+        if (mode == u"message") {
+            c.cmdWangwang->click();
+            c.cmbTaobao->setEditText(QStringLiteral("seller"));
+            c.cmdTliao->click();
+        }
+        if (mode == u"handoff") {
+            c.cmbQQ->setEditText(QString::fromLatin1(argv[3]));
+            chat();
+        }
         if (mode == u"queries") {
             c.cmdQchaxun->click();
             c.cmdWangwang->click();

@@ -14,9 +14,11 @@ each). Needs an X display: scripts/bench.sh runs it under Xvfb.
 """
 
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 DELAYS_MS = (0, 100)  # the stand-in's added delay: none shows the program's own latency
@@ -52,6 +54,59 @@ def standin(bin_dir, delay_ms):
     return process, f"127.0.0.1:{process.stdout.readline().strip()}"
 
 
+RELEASE_RUNS = 3  # each waits out a page's 60 s idle limit
+
+CHAT_KINDS = {"302": "1", "script": "2"}  # the stand-in's chat numbers: by redirect, by script
+
+
+def recording_desktop():
+    """A desktop of our own whose handler for tencent: appends each address to a file."""
+    home = tempfile.mkdtemp(prefix="lanque-bench-")
+    record = os.path.join(home, "record")
+    handler = os.path.join(home, "handler.sh")
+    with open(handler, "w") as f:
+        f.write(f'#!/bin/sh\necho "$1" >> {record}\n')
+    os.chmod(handler, 0o755)
+    os.makedirs(os.path.join(home, "data", "applications"))
+    os.makedirs(os.path.join(home, "config"))
+    with open(os.path.join(home, "data", "applications", "bench-recorder.desktop"), "w") as f:
+        f.write(f"[Desktop Entry]\nType=Application\nName=Recorder\nExec={handler} %u\n"
+                "MimeType=x-scheme-handler/tencent;\n")
+    with open(os.path.join(home, "config", "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\nx-scheme-handler/tencent=bench-recorder.desktop\n")
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CONFIG_HOME=os.path.join(home, "config"))
+    env.pop("XDG_CURRENT_DESKTOP", None)
+    return home, env, record
+
+
+def size_of(path):
+    return os.path.getsize(path) if os.path.exists(path) else 0
+
+
+def handoff_floor(bin_dir, host, number, env, record, runs):
+    """The stand-in's answer to the chat, then xdg-open of the address alone, until the
+    handler has written it: milliseconds, median of `runs`."""
+    out = subprocess.run([os.path.join(bin_dir, "bench_floor"), "handoff", host, number, str(runs),
+                          record], env=env, capture_output=True, text=True, timeout=300).stdout
+    return statistics.median(float(line.split()[1]) for line in out.splitlines()
+                             if line.startswith("floor_ms "))
+
+
+def handoff(bin_dir, host, number, env, record, runs):
+    """Click to handler: cold (a first click, engine not started), warm (later clicks, each
+    with a page of its own) and after the idle release, in milliseconds."""
+    command = lambda *rest: [os.path.join(bin_dir, "lanque_bench"), "handoff", host, number, *rest]
+    values = lambda out: [float(line.split()[1]) for line in out.splitlines()
+                          if line.startswith("handoff_ms ")]
+    run = lambda *rest: subprocess.run(command(*rest), env=env, capture_output=True, text=True,
+                                       timeout=300).stdout
+    cold = statistics.median([values(run("1", record))[0] for _ in range(runs)])
+    warm = statistics.median(values(run(str(runs + 1), record))[1:])
+    release = statistics.median([values(run("2", record, "idle"))[1] for _ in range(RELEASE_RUNS)])
+    return cold, warm, release
+
+
 def main():
     bin_dir = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
@@ -80,10 +135,18 @@ def main():
             warm = median(figures([b("lanque_bench"), "presence", at, str(runs + 1)],
                                   "presence_ms", 1)[1:])
             presence[delay] = (floor, cold, warm)
-        chat = subprocess.run([b("lanque_bench"), "chat", host], capture_output=True, text=True,
-                              timeout=180).stdout.split()
-        after_chat = float(chat[chat.index("chat_pss_mib") + 1])
-        after_idle = float(chat[chat.index("idle_pss_mib") + 1])
+        message = subprocess.run([b("lanque_bench"), "message", host], capture_output=True,
+                                 text=True, timeout=180).stdout.split()
+        after_message = float(message[message.index("message_pss_mib") + 1])
+        after_idle = float(message[message.index("idle_pss_mib") + 1])
+        home, env, record = recording_desktop()
+        try:
+            quick = standins[0][1]
+            handoffs = {kind: (handoff_floor(bin_dir, quick, number, env, record, runs),
+                               *handoff(bin_dir, quick, number, env, record, runs))
+                        for kind, number in CHAT_KINDS.items()}
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
     finally:
         for process, _ in standins.values():
             process.kill()
@@ -115,9 +178,20 @@ def main():
             (f"first answer of a session, stand-in +{delay} ms (ms)", cold, "warm", warm,
              cold / warm, "≤ warm + 20 ms", cold <= warm + 20),
         ]
-    rows.append(("memory 60 s after a QQ chat (PSS MiB)", after_idle, "right after it", after_chat,
-                 after_idle / after_chat, "≥ 35 MiB given back", after_chat - after_idle >= 35))
-    print(f"medians of {runs} runs; stand-in delays {', '.join(map(str, DELAYS_MS))} ms a response\n")
+    rows.append(("memory 60 s after a Wangwang message (PSS MiB)", after_idle, "right after it",
+                 after_message, after_idle / after_message, "≥ 35 MiB given back",
+                 after_message - after_idle >= 35))
+    for kind, (floor, cold, warm, release) in handoffs.items():
+        rows += [
+            (f"chat to the client, {kind}, warm (ms)", warm, "floor", floor, warm / floor,
+             "≤ floor + 30 ms", warm <= floor + 30),
+            (f"chat to the client, {kind}, after the idle release (ms)", release, "floor", floor,
+             release / floor, "≤ floor + 35 ms", release <= floor + 35),
+            (f"chat to the client, {kind}, cold (ms)", cold, "warm", warm, cold / warm,
+             "≤ warm + 60 ms", cold <= warm + 60),
+        ]
+    print(f"medians of {runs} runs ({RELEASE_RUNS} after an idle release); stand-in delays "
+          f"{', '.join(map(str, DELAYS_MS))} ms a response (0 for the chats)\n")
     print("| figure | lanque | baseline | baseline value | ratio | target | met |")
     print("|---|---:|---|---:|---:|---|---|")
     for name, value, baseline, base, ratio, target, met in rows:

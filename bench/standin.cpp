@@ -15,6 +15,18 @@ int main(int argc, char *argv[]) {
     const QByteArray wangwangImage = lanque::test::solidPng(77, 19, Qt::darkGreen);
     LoopbackServer server([&](const QByteArray &target) {
         const QByteArray path = target.split('?').first();
+        // Chats: number 1 goes to the client by the server's redirect, 2 by
+        // its page's script; any other is an ordinary page.
+        if (path == "/msgrd") {
+            LoopbackServer::Response chat =
+                target.contains("Uin=1&")   ? LoopbackServer::redirect("tencent://message/?uin=1")
+                : target.contains("Uin=2&") ? LoopbackServer::page(
+                                                  "<script>location = 'tencent://message/?uin=2'"
+                                                  "</script>")
+                                            : LoopbackServer::page("<p>chat</p>");
+            chat.delayMs = delayMs;
+            return chat;
+        }
         LoopbackServer::Response response =
             path == "/online.ww" ? LoopbackServer::redirect("/online.gif")
                                  : LoopbackServer::image(path == "/pa" ? qqImage : wangwangImage);

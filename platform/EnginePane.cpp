@@ -152,6 +152,11 @@ bool EnginePane::accept(Page &page, const QString &address, Lead lead, bool main
         if (page.handOffs.take(address)) {
             m_desktop.open(address);
             endUnderWayLater(page, Ended::HandedOff, address);
+            // A page that has led to the application has done what it was for.
+            if (!page.underWay) {
+                page.onShow = false;
+                m_idle.start();
+            }
             return false;
         }
         break;
