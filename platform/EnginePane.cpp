@@ -151,7 +151,9 @@ bool EnginePane::accept(Page &page, const QString &address, Lead lead, bool main
         // Only where the click asked to go, within its time, and once.
         if (page.handOffs.take(address)) {
             m_desktop.open(address);
-            endUnderWayLater(page, Ended::HandedOff, address);
+            // A frame that led there leaves the page it is in to go on loading.
+            if (mainFrame)
+                endUnderWayLater(page, Ended::HandedOff, address);
             // A page that has led to the application has done what it was for.
             if (!page.underWay) {
                 page.onShow = false;
