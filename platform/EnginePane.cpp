@@ -68,8 +68,11 @@ void EnginePane::endPage(bool keepWhatItShows) {
     m_idle.stop();
     if (!m_page)
         return;
-    if (keepWhatItShows && m_page->onShow && m_host)
-        setPicture(new QLabel(m_host)); // a still of it, taken before it goes
+    if (keepWhatItShows && m_page->onShow && m_host) {
+        auto *still = new QLabel(m_host);
+        still->setPixmap(m_host->grab()); // taken while the page is still on show
+        setPicture(still);
+    }
     if (m_page->underWay)
         reportLater(m_page->id, m_page->address, Ended::CutShort);
     m_page.reset();
@@ -197,8 +200,6 @@ void EnginePane::setPicture(QLabel *picture) {
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setAccessibleName(m_host->accessibleName());
     picture->setGeometry(m_host->rect());
-    if (!picture->movie())
-        picture->setPixmap(m_host->grab());
     delete m_picture.data();
     if (m_notice)
         m_notice->hide();

@@ -58,6 +58,19 @@ class TestLastClick : public QObject {
         return answered;
     }
 
+    // Looks at the pane with `look`, again and again, until something is
+    // handed to the desktop.
+    static bool lookUntilHandedOff(EngineWindow &w, const std::function<void()> &look) {
+        return QTest::qWaitFor(
+            [&] {
+                if (!w.platform.shell.opened.isEmpty())
+                    return true;
+                look();
+                return false;
+            },
+            20000);
+    }
+
 private Q_SLOTS:
     // A page stuck in its script costs the next chats nothing: the next page
     // shows and the next hand-off reaches the client long before any time
@@ -150,15 +163,10 @@ private Q_SLOTS:
         w.qq(w.c().cmdQliao, QStringLiteral("44441"));
         bool blueSeen = false;
         bool pictureKept = true;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (!w.platform.shell.opened.isEmpty())
-                    return true;
-                blueSeen = blueSeen || w.anyBlue();
-                pictureKept = pictureKept && w.showsGreenPicture();
-                return false;
-            },
-            20000));
+        QVERIFY(lookUntilHandedOff(w, [&] {
+            blueSeen = blueSeen || w.anyBlue();
+            pictureKept = pictureKept && w.showsGreenPicture();
+        }));
         QCOMPARE(w.platform.shell.opened, QStringList{SlowClient});
         QVERIFY2(!blueSeen, "the old chat page came back");
         QVERIFY2(pictureKept, "the picture went before the new chat's answer");
@@ -176,15 +184,10 @@ private Q_SLOTS:
         w.qq(w.c().cmdQliao, QStringLiteral("44441"));
         bool keptInView = true;
         bool aPageShown = false;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (!w.platform.shell.opened.isEmpty())
-                    return true;
-                keptInView = keptInView && w.allBlue();
-                aPageShown = aPageShown || w.showsAPage();
-                return false;
-            },
-            20000));
+        QVERIFY(lookUntilHandedOff(w, [&] {
+            keptInView = keptInView && w.allBlue();
+            aPageShown = aPageShown || w.showsAPage();
+        }));
         QVERIFY2(keptInView, "the pane did not keep what it showed");
         QVERIFY2(!aPageShown, "the old page was still on show");
         QTRY_VERIFY_WITH_TIMEOUT(!w.anyBlue(), 20000);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QSet>
 #include <QtGlobal>
 
@@ -16,8 +15,6 @@ public:
     void showedDocument(qint64 pid);
     // Ends `pid` for the program's own reasons.
     void kill(qint64 pid);
-    // Whether the program ended `pid` itself.
-    bool killedByTheProgram(qint64 pid) const { return m_killed.contains(pid); }
     // The process `pid` (0 when it never got one) is gone; true when the engine
     // has now stopped for good. Each page the process served may say so.
     bool lost(qint64 pid);
