@@ -123,7 +123,7 @@ private Q_SLOTS:
             w.qq(w.c().cmdQliao, QStringLiteral("1"));
         }
         QVERIFY(answerDue(w, "Uin=44441&"));
-        if (then.isEmpty())
+        if (!handedOff.isEmpty())
             QTRY_VERIFY_WITH_TIMEOUT(!w.platform.shell.opened.isEmpty(), 20000);
         QVERIFY(aLaterAnswerArrived(w, QStringLiteral("seller")));
         QCOMPARE(w.platform.shell.opened, handedOff);
