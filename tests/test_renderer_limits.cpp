@@ -17,9 +17,9 @@ class TestRendererLimits : public QObject {
     Q_OBJECT
 
     LoopbackServer site{[](const QByteArray &target) {
-        if (target == "/endless") // the loop begins as the page hears its report was taken
-            return LoopbackServer::page("<p>hung</p><script>fetch('/report/looping')"
-                                        ".then(() => { while (true) {} });</script>");
+        if (target == "/endless") // its report leaves as the loop begins
+            return LoopbackServer::page(
+                "<p>hung</p><script>fetch('/report/looping'); while (true) {}</script>");
         if (target == "/hangs-later") // arrives, never ends loading, and loops
             return LoopbackServer::page("<p>shown</p><img src='/never.png'><script>"
                                         "fetch('/report/looping').then(() => { while (true) {} });"
@@ -65,8 +65,10 @@ private Q_SLOTS:
         f.pane.Navigate(site.url(QStringLiteral("/page?after")));
         QVERIFY(f.waitForCompletions(2));
         QCOMPARE(f.completions.at(1).ended, Ended::Loaded);
+        // Ended, not waited for: it is gone a moment after the next page arrived.
         for (int pid : stuck)
-            QVERIFY2(!test::engineHelpers(true).contains(pid), "the stuck renderer lives on");
+            QTRY_VERIFY2_WITH_TIMEOUT(!test::engineHelpers(true).contains(pid),
+                                      "the stuck renderer lives on", 5000);
         QVERIFY(!f.engine.hasStopped());
     }
 

@@ -184,7 +184,7 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
                                     "'tencent://message/?uin=33333' }, 1000)</script>");
     if (path == "/msgrd" && target.contains("Uin=22222&")) // stuck in its script as it is read
         return LoopbackServer::page(
-            "<p>hung</p><script>fetch('/report/hung').then(() => { while (true) {} })</script>");
+            "<p>hung</p><script>fetch('/report/hung'); while (true) {}</script>");
     if (path == "/msgrd" && target.contains("Uin=22223&")) // shown, then stuck in its script
         return LoopbackServer::page(
             BluePage +
