@@ -19,7 +19,7 @@ int main(int argc, char *argv[]) {
     lanque::speakChineseInTheToolkit(application, toolkitTexts);
 
     const lanque::EndpointSettings settings = lanque::EndpointSettings::builtIn();
-    lanque::RealPlatform platform(QLocale::system(), settings.ServiceSites);
+    lanque::RealPlatform platform(QLocale::system(), settings);
     lanque::frmCX window(settings, platform);
     window.show();
     QTimer::singleShot(0, &window, &lanque::sayWhenNoChineseFont);

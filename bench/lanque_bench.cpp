@@ -78,8 +78,9 @@ int main(int argc, char *argv[]) {
     settings.QqPresenceHost = host;
     settings.WangwangHost = host;
     settings.WangwangImageHost = host;
+    settings.ServiceSites = {QStringLiteral("127.0.0.1")};
 
-    RealPlatform real(QLocale::system(), {QStringLiteral("127.0.0.1")});
+    RealPlatform real(QLocale::system(), settings);
     WatchedPlatform platform(real);
     frmCX window(settings, platform);
     const WindowModel &c = window.model();

@@ -64,11 +64,20 @@ public:
                                                        Callbacks callbacks) = 0;
 };
 
+// Ports from `first` to `last`, both included.
+struct PortRange {
+    quint16 first = 0;
+    quint16 last = 0;
+};
+
 // What the running engine is allowed to reach.
 struct EngineOptions {
     // Every request of a page, of whatever kind, goes to a host on these sites
-    // or is blocked before it leaves the machine.
+    // or is blocked before it leaves the machine. A site that is an address
+    // may be reached at that address even where it is this machine's own.
     QStringList sites;
+    // The ports a connection may go to.
+    QList<PortRange> ports{{80, 80}, {443, 443}};
 };
 
 class EngineModule {

@@ -9,6 +9,7 @@
 #include <QNetworkProxyFactory>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <cmath>
 #include <cstdio>
 
@@ -67,9 +68,22 @@ bool LocaleNumericTest::isNumeric(const QString &text) const {
     return false;
 }
 
-RealPlatform::RealPlatform(QLocale systemLocale, QStringList serviceSites, QString engineModule)
-    : m_serviceSites(serviceSites)
-    , m_engine(std::move(engineModule), EngineOptions{.sites = std::move(serviceSites)})
+EngineOptions engineOptionsFor(const EndpointSettings &settings) {
+    EngineOptions options{.sites = settings.ServiceSites};
+    for (const QString &host :
+         {settings.QqPresenceHost, settings.QqGroupHost, settings.WangwangHost,
+          settings.TradeMessengerHost, settings.WangwangImageHost}) {
+        const int port = QUrl(QStringLiteral("http://") + host).port();
+        if (port > 0)
+            options.ports.append(PortRange{quint16(port), quint16(port)});
+    }
+    return options;
+}
+
+RealPlatform::RealPlatform(QLocale systemLocale, const EndpointSettings &settings,
+                           QString engineModule)
+    : m_serviceSites(settings.ServiceSites)
+    , m_engine(std::move(engineModule), engineOptionsFor(settings))
     , m_numericTest(std::move(systemLocale)) {}
 
 RealPlatform::~RealPlatform() = default;

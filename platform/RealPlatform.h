@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addresses/EndpointSettings.h"
 #include "platform/EngineHost.h"
 #include "platform/Platform.h"
 
@@ -33,11 +34,15 @@ private:
     QLocale m_c;
 };
 
+// What the engine may reach for these settings: the service sites, on the web's
+// ports and any port a service host names.
+EngineOptions engineOptionsFor(const EndpointSettings &settings);
+
 class RealPlatform final : public Platform {
 public:
-    // The panes reach hosts on `serviceSites` only. The engine module is
-    // looked for where this build installs it.
-    RealPlatform(QLocale systemLocale, QStringList serviceSites,
+    // The panes and the presence questions reach the service sites only. The
+    // engine module is looked for where this build installs it.
+    RealPlatform(QLocale systemLocale, const EndpointSettings &settings,
                  QString engineModule = EngineHost::installedModulePath());
 
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override;

@@ -107,7 +107,7 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
             QSKIP("xdg-open is not installed");
         desktop = std::make_unique<RecordingDesktop>();
-        platform = std::make_unique<RealPlatform>(QLocale::c(), settings.ServiceSites);
+        platform = std::make_unique<RealPlatform>(QLocale::c(), settings);
         window = std::make_unique<frmCX>(settings, *platform);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

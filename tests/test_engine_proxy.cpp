@@ -25,13 +25,17 @@ private Q_SLOTS:
         f.pane.Navigate(page);
         QVERIFY(f.waitForCompletions(1));
         QCOMPARE(f.completions.first().ended, Ended::Loaded);
-        QCOMPARE(usersProxy.targets, QList<QByteArray>{page.toLatin1()});
+        // The gate asks the user's proxy for a tunnel to the service; the
+        // page's request goes through it.
+        QCOMPARE(usersProxy.targets,
+                 (QList<QByteArray>{service.host().toLatin1(), QByteArrayLiteral("/page")}));
+        QVERIFY(usersProxy.heads.first().startsWith("CONNECT "));
         QVERIFY(service.targets.isEmpty());
         // Off the sites, nothing goes out, through the user's proxy neither.
         f.pane.Navigate(QStringLiteral("http://127.0.0.2:9/elsewhere"));
         QVERIFY(f.waitForCompletions(2));
         QVERIFY(f.completions.last().ended != Ended::Loaded);
-        QCOMPARE(usersProxy.targets.size(), 1);
+        QCOMPARE(usersProxy.targets.size(), 2);
     }
 };
 

@@ -48,9 +48,12 @@ void prepareEngineStart(const QString &gate) {
           // Chromium's own log lines (only fatal ones are left) are not for the user either.
           QByteArrayLiteral("--log-level=3"),
           // Every connection through the gate, loopback ones too, and WebRTC
-          // only over it: no datagram of a page leaves on its own.
-          "--proxy-server=http://" + gate.toLatin1(),
-          QByteArrayLiteral("--proxy-bypass-list=<-loopback>"),
+          // only over it: no datagram of a page leaves on its own. Over SOCKS 5
+          // the engine sends the gate names, and resolves none itself: not for
+          // a page, a WebRTC server or a prefetch. It still looks up the
+          // gate's own address, which no rule may turn away.
+          "--proxy-server=" + gate.toLatin1(), QByteArrayLiteral("--proxy-bypass-list=<-loopback>"),
+          QByteArrayLiteral("\"--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1\""),
           QByteArrayLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp")}) {
         if (!flags.contains(flag))
             flags += ' ' + flag;
@@ -144,7 +147,8 @@ public:
         // The engine reads where its proxy is once, as it first starts, and
         // keeps it for the life of the process: so does the gate.
         static SiteGate *const gate = [&options] {
-            auto *started = new SiteGate(options.sites, QCoreApplication::instance());
+            auto *started = new SiteGate(GateReach(options.sites, options.ports), GateLimits{},
+                                         QCoreApplication::instance());
             prepareEngineStart(started->address());
             return started;
         }();

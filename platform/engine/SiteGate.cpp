@@ -1,154 +1,269 @@
 #include "platform/engine/SiteGate.h"
 
-#include "rules/SchemePolicy.h"
+#include "platform/engine/PeerOwner.h"
+#include "platform/engine/SocksProtocol.h"
 
+#include <QHostInfo>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
+#include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
-#include <QUrl>
-#include <memory>
-#include <optional>
+#include <QTimer>
+#include <unistd.h>
 #include <utility>
 
 namespace lanque::engine {
 
 namespace {
 
-// A request head larger than this is no request of a service page.
-constexpr qsizetype HeadLimit = 64 * 1024;
-// What waits to go to the engine before the gate reads more from the service.
-constexpr qint64 BacklogLimit = 1024 * 1024;
+// A greeting and a request together are under 600 bytes.
+constexpr qsizetype HandshakeLimit = 1024;
+// What the gate reads from a socket ahead of what it has passed on.
+constexpr qint64 ReadAhead = 64 * 1024;
+// After the system refused to hand over a connection, mostly for want of file
+// descriptors: it is asked again no sooner than this.
+constexpr std::chrono::milliseconds AcceptBackOff = std::chrono::milliseconds(100);
 
-// The proxy the user has set for the system, if any, for an address the gate
-// has let through: it stays the way out.
-std::optional<std::pair<QString, quint16>> systemProxyFor(const QString &scheme, const QUrl &at) {
-    QUrl address;
-    address.setScheme(scheme);
-    address.setHost(at.host());
-    address.setPort(at.port());
-    for (const QNetworkProxy &proxy :
-         QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(address))) {
-        if (proxy.type() == QNetworkProxy::HttpProxy)
-            return std::pair(proxy.hostName(), proxy.port());
+// One connection of the engine, from its greeting to the end of its tunnel.
+class GateConnection final : public QObject {
+public:
+    GateConnection(qintptr descriptor, const GateReach &reach, const GateLimits &limits,
+                   QObject *parent)
+        : QObject(parent)
+        , m_reach(reach)
+        , m_limits(limits) {
+        m_client.setParent(this);
+        m_client.setSocketDescriptor(descriptor);
+        m_client.setReadBufferSize(ReadAhead);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &GateConnection::end);
+        m_timer.start(m_limits.request);
+        connect(&m_client, &QTcpSocket::readyRead, this, &GateConnection::onClientBytes);
+        connect(&m_client, &QTcpSocket::disconnected, this, &GateConnection::onClientGone);
+        onClientBytes();
     }
-    return std::nullopt;
-}
+
+private:
+    enum class Stage { Greeting, Request, Opening, Open };
+
+    void onClientBytes() {
+        if (m_stage == Stage::Open)
+            return pump(m_client, *m_service);
+        if (m_stage == Stage::Opening)
+            return;
+        m_handshake += m_client.read(HandshakeLimit + 1 - m_handshake.size());
+        if (m_handshake.size() > HandshakeLimit)
+            return end();
+        if (m_stage == Stage::Greeting) {
+            const socks::Greeting greeting = socks::readGreeting(m_handshake);
+            if (greeting.read == socks::Read::NeedMore)
+                return;
+            if (greeting.read == socks::Read::Bad || !greeting.offersNoAuth) {
+                m_client.write(socks::greetingAnswer(false));
+                return finish();
+            }
+            m_client.write(socks::greetingAnswer(true));
+            m_handshake.remove(0, greeting.length);
+            m_stage = Stage::Request;
+        }
+        const socks::Request request = socks::readRequest(m_handshake);
+        if (request.read == socks::Read::NeedMore)
+            return;
+        if (request.read == socks::Read::Bad)
+            return end();
+        m_handshake.remove(0, request.length);
+        if (request.command != socks::Command::Connect)
+            return refuse(socks::Reply::CommandNotSupported);
+        if (!m_reach.mayAsk(request.host, request.port))
+            return refuse(socks::Reply::NotAllowed);
+        open(request.host, request.port);
+    }
+
+    void open(const QString &host, quint16 port) {
+        m_stage = Stage::Opening;
+        m_timer.start(m_limits.connect);
+        m_service = new QTcpSocket(this);
+        m_service->setReadBufferSize(ReadAhead);
+        connect(m_service, &QTcpSocket::connected, this, &GateConnection::onOpen);
+        connect(m_service, &QTcpSocket::errorOccurred, this, &GateConnection::onServiceError);
+        connect(m_service, &QTcpSocket::readyRead, this, [this] {
+            if (m_stage == Stage::Open)
+                pump(*m_service, m_client);
+        });
+        connect(m_service, &QTcpSocket::disconnected, this, [this] {
+            m_serviceEnded = true;
+            if (m_stage == Stage::Open)
+                pump(*m_service, m_client);
+        });
+        connect(m_service, &QTcpSocket::bytesWritten, this, [this] { pump(m_client, *m_service); });
+        connect(&m_client, &QTcpSocket::bytesWritten, this, [this] {
+            if (m_stage == Stage::Open)
+                pump(*m_service, m_client);
+        });
+        // A proxy the user has set for the system takes the name: what it
+        // resolves to is its network's matter.
+        const QList<QNetworkProxy> proxies =
+            QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(
+                host, port, port == 443 ? QStringLiteral("https") : QStringLiteral("http")));
+        const QNetworkProxy proxy = proxies.value(0, QNetworkProxy::NoProxy);
+        if (proxy.type() == QNetworkProxy::HttpProxy ||
+            proxy.type() == QNetworkProxy::Socks5Proxy) {
+            m_service->setProxy(proxy);
+            m_service->connectToHost(host, port);
+            return;
+        }
+        m_service->setProxy(QNetworkProxy::NoProxy);
+        m_port = port;
+        if (const QHostAddress address(host); !address.isNull())
+            return connectTo({address});
+        QHostInfo::lookupHost(host, this,
+                              [this](const QHostInfo &found) { connectTo(found.addresses()); });
+    }
+
+    void connectTo(const QList<QHostAddress> &addresses) {
+        m_addresses.clear();
+        for (const QHostAddress &address : addresses) {
+            if (m_reach.mayConnect(address))
+                m_addresses.append(address);
+        }
+        if (m_addresses.isEmpty())
+            return refuse(addresses.isEmpty() ? socks::Reply::HostUnreachable
+                                              : socks::Reply::NotAllowed);
+        m_service->connectToHost(m_addresses.takeFirst(), m_port);
+    }
+
+    void onServiceError() {
+        if (m_stage == Stage::Open)
+            return;
+        // The next address of the name, if it has one.
+        if (!m_addresses.isEmpty()) {
+            m_service->abort();
+            return m_service->connectToHost(m_addresses.takeFirst(), m_port);
+        }
+        refuse(m_service->error() == QAbstractSocket::ConnectionRefusedError
+                   ? socks::Reply::ConnectionRefused
+                   : socks::Reply::HostUnreachable);
+    }
+
+    void onOpen() {
+        m_stage = Stage::Open;
+        m_timer.start(m_limits.idle);
+        m_client.write(socks::replyTo(socks::Reply::Succeeded));
+        m_service->write(std::exchange(m_handshake, {}));
+        pump(m_client, *m_service);
+        pump(*m_service, m_client);
+    }
+
+    // Passes on what `from` has while `to` has room, so a side that does not
+    // read holds the other back instead of filling the program.
+    void pump(QTcpSocket &from, QTcpSocket &to) {
+        bool moved = false;
+        while (from.bytesAvailable() > 0 && to.bytesToWrite() < m_limits.backlog) {
+            to.write(from.read(m_limits.backlog - to.bytesToWrite()));
+            moved = true;
+        }
+        if (moved)
+            m_timer.start(m_limits.idle);
+        // A service that has ended its side ends the engine's once all of it is passed on.
+        if (&from == m_service && m_serviceEnded && from.bytesAvailable() == 0)
+            m_client.disconnectFromHost();
+    }
+
+    void onClientGone() {
+        // The service is told at once that the engine is done with it.
+        if (m_service)
+            m_service->disconnectFromHost();
+        end();
+    }
+
+    void refuse(socks::Reply reply) {
+        m_client.write(socks::replyTo(reply));
+        finish();
+    }
+
+    // Closes the engine's side once what was written to it has gone.
+    void finish() {
+        m_stage = Stage::Opening;
+        m_timer.start(m_limits.request);
+        m_client.disconnectFromHost();
+    }
+
+    void end() {
+        if (m_service)
+            m_service->abort();
+        m_client.abort();
+        deleteLater();
+    }
+
+    const GateReach &m_reach;
+    const GateLimits &m_limits;
+    QTcpSocket m_client;
+    QTcpSocket *m_service = nullptr;
+    QTimer m_timer; // the limit of the stage the connection is in
+    Stage m_stage = Stage::Greeting;
+    QByteArray m_handshake;
+    QList<QHostAddress> m_addresses;
+    quint16 m_port = 0;
+    bool m_serviceEnded = false;
+};
 
 } // namespace
 
-SiteGate::SiteGate(QStringList sites, QObject *parent)
-    : QObject(parent)
-    , m_sites(std::move(sites)) {
-    connect(&m_server, &QTcpServer::newConnection, this, &SiteGate::onConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
+class GateServer final : public QTcpServer {
+public:
+    GateServer(GateReach reach, GateLimits limits)
+        : m_reach(std::move(reach))
+        , m_limits(limits) {
+        connect(this, &QTcpServer::acceptError, this, [this] {
+            // The server has stopped accepting; it tries again later rather
+            // than at once, which would only spin.
+            pauseAccepting();
+            QTimer::singleShot(AcceptBackOff, this, &QTcpServer::resumeAccepting);
+        });
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        if (m_open >= m_limits.connections || !peerIsOurs(descriptor)) {
+            ::close(int(descriptor));
+            return;
+        }
+        ++m_open;
+        auto *connection = new GateConnection(descriptor, m_reach, m_limits, this);
+        connect(connection, &QObject::destroyed, this, [this] { --m_open; });
+    }
+
+private:
+    const GateReach m_reach;
+    const GateLimits m_limits;
+    int m_open = 0;
+};
+
+SiteGate::SiteGate(GateReach reach, GateLimits limits, QObject *parent)
+    : QObject(parent) {
+    m_thread.setObjectName(QStringLiteral("lanque-gate"));
+    m_server = new GateServer(std::move(reach), limits);
+    m_server->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(
+        m_server,
+        [server = m_server] {
+            server->listen(QHostAddress::LocalHost, 0);
+            return server->serverPort();
+        },
+        Qt::BlockingQueuedConnection, &m_port);
+}
+
+SiteGate::~SiteGate() {
+    QMetaObject::invokeMethod(
+        m_server, [server = m_server] { delete server; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
 }
 
 QString SiteGate::address() const {
-    return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort());
-}
-
-void SiteGate::onConnection() {
-    while (QTcpSocket *client = m_server.nextPendingConnection()) {
-        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-        auto head = std::make_shared<QByteArray>();
-        connect(client, &QTcpSocket::readyRead, this, [this, client, head] {
-            head->append(client->read(HeadLimit + 1 - head->size()));
-            const qsizetype end = head->indexOf("\r\n\r\n");
-            if (end < 0) {
-                if (head->size() > HeadLimit)
-                    refuse(client);
-                return;
-            }
-            client->disconnect(this);
-            route(client, *head, end);
-        });
-    }
-}
-
-void SiteGate::route(QTcpSocket *client, const QByteArray &head, qsizetype headEnd) {
-    const qsizetype lineEnd = head.indexOf("\r\n");
-    const QList<QByteArray> line = head.left(lineEnd).split(' ');
-    if (line.size() != 3)
-        return refuse(client);
-    const QByteArray &method = line.at(0);
-    const QByteArray &target = line.at(1);
-    const QByteArray rest = head.mid(headEnd + 4);
-    if (method == "CONNECT") {
-        const QUrl authority(QStringLiteral("//") + QString::fromLatin1(target));
-        const int port = authority.port();
-        if (!authority.isValid() || port <= 0 || !hostIsOnSites(authority.host(), m_sites))
-            return refuse(client);
-        // Through the user's proxy, the CONNECT goes on as it came.
-        if (const auto proxy = systemProxyFor(QStringLiteral("https"), authority))
-            return open(client, proxy->first, proxy->second, head, false);
-        return open(client, authority.host(), quint16(port), rest, true);
-    }
-    const QUrl url(QString::fromLatin1(target), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != u"http" || !hostIsOnSites(url.host(), m_sites))
-        return refuse(client);
-    QByteArray path =
-        url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (path.isEmpty())
-        path = "/";
-    // One request a connection: the next one comes through the gate anew.
-    const auto proxy = systemProxyFor(QStringLiteral("http"), url);
-    // A proxy takes the whole address; a service, its path.
-    QByteArray request = method + ' ' + (proxy ? target : path) + ' ' + line.at(2) + "\r\n";
-    for (const QByteArray &header : head.mid(lineEnd + 2, headEnd - lineEnd - 2).split('\n')) {
-        const QByteArray name = header.left(header.indexOf(':')).trimmed().toLower();
-        if (name == "proxy-connection" || name == "connection" || name == "keep-alive" ||
-            name == "proxy-authorization" || name.isEmpty())
-            continue;
-        request += header.trimmed() + "\r\n";
-    }
-    request += "Connection: close\r\n\r\n" + rest;
-    if (proxy)
-        return open(client, proxy->first, proxy->second, request, false);
-    open(client, url.host(), quint16(url.port(80)), request, false);
-}
-
-void SiteGate::open(QTcpSocket *client, const QString &host, quint16 port, QByteArray first,
-                    bool tunnel) {
-    auto *service = new QTcpSocket(client);
-    service->setReadBufferSize(256 * 1024);
-    const auto pump = [client, service] {
-        if (service->isOpen() && client->isOpen() && client->bytesToWrite() < BacklogLimit)
-            client->write(service->readAll());
-    };
-    connect(service, &QTcpSocket::connected, client, [client, service, first, tunnel, pump] {
-        if (tunnel)
-            client->write("HTTP/1.1 200 Connection Established\r\n\r\n");
-        service->write(first);
-        service->write(client->readAll());
-        QObject::connect(client, &QTcpSocket::readyRead, service, [client, service] {
-            if (service->isOpen())
-                service->write(client->readAll());
-        });
-        QObject::connect(service, &QTcpSocket::readyRead, client, pump);
-        QObject::connect(client, &QTcpSocket::bytesWritten, service, pump);
-    });
-    connect(service, &QTcpSocket::disconnected, client, [client, service] {
-        if (!client->isOpen())
-            return;
-        client->write(service->readAll());
-        client->disconnectFromHost();
-    });
-    // A service that cannot be reached is said to the engine as a refusal.
-    connect(service, &QTcpSocket::errorOccurred, client, [client, service] {
-        if (!service->property("reached").toBool() && client->isOpen())
-            refuse(client);
-    });
-    connect(service, &QTcpSocket::connected, service,
-            [service] { service->setProperty("reached", true); });
-    connect(client, &QTcpSocket::disconnected, service, [service] { service->abort(); });
-    service->connectToHost(host, port);
-}
-
-void SiteGate::refuse(QTcpSocket *client) {
-    if (!client->isOpen())
-        return;
-    client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    client->disconnectFromHost();
+    return QStringLiteral("socks5://127.0.0.1:%1").arg(m_port);
 }
 
 } // namespace lanque::engine

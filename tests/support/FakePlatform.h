@@ -118,7 +118,8 @@ public:
 // The sites of the engine tests: their servers listen on 127.0.0.1; other
 // loopback addresses (127.0.0.2) stand for the rest of the world.
 inline EngineOptions loopbackSites() {
-    return EngineOptions{.sites = {QStringLiteral("127.0.0.1")}};
+    // The services stand in on ports the system picks.
+    return EngineOptions{.sites = {QStringLiteral("127.0.0.1")}, .ports = {{1024, 65535}}};
 }
 
 // Settings of a build for tests: hosts that can be told apart in an address.

@@ -63,11 +63,18 @@ void LoopbackServer::onConnection() {
             request->append(socket->readAll());
             if (!request->contains("\r\n\r\n"))
                 return;
-            socket->disconnect(this);
             const QList<QByteArray> line = request->left(request->indexOf("\r\n")).split(' ');
             const QByteArray target = line.size() > 1 ? line.at(1) : QByteArray();
             targets.append(target);
             heads.append(request->left(request->indexOf("\r\n\r\n")));
+            // As a proxy a tunnel is opened, and what comes through it is
+            // answered here as well.
+            if (line.first() == "CONNECT") {
+                request->remove(0, request->indexOf("\r\n\r\n") + 4);
+                socket->write("HTTP/1.1 200 Connection Established\r\n\r\n");
+                return;
+            }
+            socket->disconnect(this);
             const Response response = m_handler(target);
             QPointer<QTcpSocket> guarded(socket);
             QTimer::singleShot(response.delayMs, this, [this, guarded, response, target] {

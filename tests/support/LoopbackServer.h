@@ -12,7 +12,8 @@ class QTcpSocket;
 namespace lanque::test {
 
 // A small HTTP/1.1 server on 127.0.0.1 and a free port, standing in for a
-// remote service. Every connection gets one answer and is closed.
+// remote service. Every connection gets one answer and is closed. As a
+// proxy, it takes a CONNECT and answers the request that comes through.
 class LoopbackServer final : public QObject {
     Q_OBJECT
 public:

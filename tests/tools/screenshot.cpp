@@ -53,7 +53,8 @@ int main(int argc, char *argv[]) {
         [&](const QByteArray &) { return lanque::test::LoopbackServer::image(image); });
     lanque::EndpointSettings settings = lanque::EndpointSettings::builtIn();
     settings.QqPresenceHost = service.host();
-    lanque::RealPlatform platform(QLocale::system(), {QStringLiteral("127.0.0.1")});
+    settings.ServiceSites = {QStringLiteral("127.0.0.1")};
+    lanque::RealPlatform platform(QLocale::system(), settings);
     lanque::frmCX window(settings, platform);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
