@@ -40,7 +40,7 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &GateConnection::end);
         m_timer.start(m_limits.request);
         connect(&m_client, &QTcpSocket::readyRead, this, &GateConnection::onClientBytes);
-        connect(&m_client, &QTcpSocket::disconnected, this, &GateConnection::onClientGone);
+        connect(&m_client, &QTcpSocket::disconnected, this, &GateConnection::end);
         onClientBytes();
     }
 
@@ -170,13 +170,6 @@ private:
             m_client.disconnectFromHost();
     }
 
-    void onClientGone() {
-        // The service is told at once that the engine is done with it.
-        if (m_service)
-            m_service->disconnectFromHost();
-        end();
-    }
-
     void refuse(socks::Reply reply) {
         m_client.write(socks::replyTo(reply));
         finish();
@@ -189,6 +182,7 @@ private:
         m_client.disconnectFromHost();
     }
 
+    // Both sides at once: the service is told that the engine is done with it.
     void end() {
         if (m_service)
             m_service->abort();
