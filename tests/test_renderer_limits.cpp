@@ -37,6 +37,12 @@ class TestRendererLimits : public QObject {
                 "<script>const kept = []; const more = () => {"
                 " if (kept.length < 32) { kept.push(new Uint8Array(64 << 20).fill(1));"
                 " setTimeout(more, 50); } }; more();</script>");
+        if (target == "/blob-hog") // 64 MiB at a time, up to 3 GiB, kept by the program
+            return LoopbackServer::page(
+                "<script>const kept = []; const more = () => {"
+                " if (kept.length < 48) { kept.push(new Blob([new Uint8Array(64 << 20).fill(1)]));"
+                " fetch('/report/blobs/' + kept.length); setTimeout(more, 50); } }; more();"
+                "</script>");
         if (target == "/heapful") // script objects until the script heap is full
             return LoopbackServer::page(
                 "<script>const kept = []; const more = () => {"
@@ -95,6 +101,32 @@ private Q_SLOTS:
         f.pane.Navigate(site.url(QStringLiteral("/page?after-greedy")));
         QVERIFY(QTest::qWaitFor(
             [&] { return !f.completions.isEmpty() && lastEnded(f) == Ended::Loaded; }, 30000));
+    }
+
+    // A page that has the program keep its memory, in blobs, loses its
+    // renderer, and the program what it kept for it.
+    void aPageCannotMakeTheProgramHoldMemory() {
+        PaneFixture f(true, 1min);
+        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        f.pane.Navigate(site.url(QStringLiteral("/page?before")));
+        QVERIFY(f.waitForCompletions(1));
+        const double before = test::residentMiB();
+        double most = before;
+        f.pane.Navigate(site.url(QStringLiteral("/blob-hog")));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                most = std::max(most, test::residentMiB());
+                return !lost.isEmpty();
+            },
+            60000));
+        qInfo("program: %.0f MiB before, %.0f MiB at most, %.0f MiB after; blobs: %s", before, most,
+              test::residentMiB(), site.targets.last().constData());
+        // The ceiling, and what a few more blobs add before the next look.
+        QVERIFY2(most - before < 384 + 256, qPrintable(QString::number(most - before)));
+        f.pane.Navigate(site.url(QStringLiteral("/page?after-blobs")));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return f.completions.size() == 3 && lastEnded(f) == Ended::Loaded; }, 30000));
+        QTRY_VERIFY_WITH_TIMEOUT(test::residentMiB() - before < 128, 10000);
     }
 
     // A page that fills the script heap loses its renderer, and the report

@@ -19,6 +19,22 @@ constexpr std::chrono::milliseconds RendererAnswerLimit = std::chrono::seconds(2
 // out-of-memory killer would, before it takes the machine.
 constexpr qint64 RendererMemoryLimitKiB = 512 * 1024;
 constexpr std::chrono::milliseconds MemoryCheckInterval = std::chrono::milliseconds(200);
+// What a page may make the program itself hold (blobs and decoded pictures
+// live in the program, not in the renderer), over what it held as the page
+// was made.
+constexpr qint64 ProgramGrowthLimitKiB = 384 * 1024;
+
+// Resident memory of the process `pid` ("self" for this one), in KiB.
+qint64 residentKiB(const QString &pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -26,7 +42,8 @@ RendererWatch::RendererWatch(QWebEnginePage &page, RendererLedger &ledger, Gone 
     : m_page(page)
     , m_ledger(ledger)
     , m_gone(std::move(gone))
-    , m_renderer(page.renderProcessPid()) {
+    , m_renderer(page.renderProcessPid())
+    , m_programAtStart(residentKiB(QStringLiteral("self"))) {
     // The engine tells of a renderer only once a document commits in it, and
     // forgets it as it dies; it is looked up whenever the page does anything.
     connect(&m_page, &QWebEnginePage::renderProcessPidChanged, this, &RendererWatch::noteRenderer);
@@ -77,17 +94,10 @@ void RendererWatch::checkMemory() {
     const qint64 renderer = m_page.renderProcessPid();
     if (renderer <= 0)
         return;
-    QFile status(QStringLiteral("/proc/%1/status").arg(renderer));
-    if (!status.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        // In kB.
-        if (line.startsWith("VmRSS:") &&
-            line.mid(6).trimmed().split(' ').first().toLongLong() > RendererMemoryLimitKiB) {
-            m_ledger.kill(renderer);
-            return;
-        }
-    }
+    // The renderer goes with what the program keeps for it.
+    if (residentKiB(QString::number(renderer)) > RendererMemoryLimitKiB ||
+        residentKiB(QStringLiteral("self")) - m_programAtStart > ProgramGrowthLimitKiB)
+        m_ledger.kill(renderer);
 }
 
 } // namespace lanque::engine

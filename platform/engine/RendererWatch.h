@@ -11,9 +11,9 @@ namespace lanque::engine {
 class RendererLedger;
 
 // Keeps a page's renderer from holding the program: a renderer that takes
-// more memory than any service page needs, or that answers no script once
-// asked, is ended. Says when the renderer went, and whether the engine can
-// start no other.
+// more memory than any service page needs, or makes the program hold that
+// much for it, or that answers no script once asked, is ended. Says when the renderer went, and
+// whether the engine can start no other.
 class RendererWatch final : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +42,8 @@ private:
     qint64 m_renderer = 0;
     bool m_runsADocument = false;
     bool m_lostOneNeverStarted = false;
+    // The program's own memory as the page was made, in KiB.
+    const qint64 m_programAtStart;
     QTimer m_memoryCheck;
 };
 

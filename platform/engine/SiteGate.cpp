@@ -17,6 +17,7 @@ namespace lanque::engine {
 
 namespace {
 
+constexpr int ListenBacklog = 1024;
 // A greeting and a request together are under 600 bytes.
 constexpr qsizetype HandshakeLimit = 1024;
 // What the gate reads from a socket ahead of what it has passed on.
@@ -243,6 +244,10 @@ SiteGate::SiteGate(GateReach reach, GateLimits limits, QObject *parent)
     QMetaObject::invokeMethod(
         m_server,
         [server = m_server] {
+            // Room for a burst of connections, another user's among them,
+            // so that the engine's own are not dropped and sent again a
+            // second later.
+            server->setListenBacklogSize(ListenBacklog);
             server->listen(QHostAddress::LocalHost, 0);
             return server->serverPort();
         },

@@ -13,6 +13,14 @@ inline bool isEngineHelper(int pid) {
     return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("QtWebEngineProcess");
 }
 
+// This process's resident memory now, in MiB.
+inline double residentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return double(statm.readAll().split(' ').value(1).toLongLong()) * 4096 / (1024 * 1024);
+}
+
 inline int threadsOf(int pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))

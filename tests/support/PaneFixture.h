@@ -34,8 +34,10 @@ struct Completion {
 // One pane on the real engine, its completions and what it handed to the desktop.
 struct PaneFixture {
     explicit PaneFixture(bool visible = false,
-                         std::chrono::milliseconds timeLimit = NavigationTimeLimit)
-        : host(visible ? std::make_unique<QWidget>() : nullptr)
+                         std::chrono::milliseconds timeLimit = NavigationTimeLimit,
+                         EngineOptions reach = loopbackSites())
+        : engine(EngineHost::installedModulePath(), std::move(reach))
+        , host(visible ? std::make_unique<QWidget>() : nullptr)
         , pane(engine, desktop, host.get(), timeLimit) {
         if (host) {
             host->resize(121, 59);
@@ -52,7 +54,7 @@ struct PaneFixture {
     // What the user sees in the pane: where the pixels of one colour lie.
     QRect areaOf(QColor colour) { return test::areaOf(host.get(), colour); }
 
-    EngineHost engine{EngineHost::installedModulePath(), loopbackSites()};
+    EngineHost engine;
     test::FakeShellOpen desktop;
     std::unique_ptr<QWidget> host;
     EnginePane pane;
