@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints one table of medians.
 
-    python3 bench/run.py BUILD_BIN_DIR [RUNS]
+    python3 bench/run.py BUILD_BIN_DIR [RUNS] [chats]
+
+With "chats", only the chat rows and the gate's (to set one build beside another).
 
 Every figure is measured in this run next to its baseline: start-up and idle
 memory against the text floor (a bare Qt window showing one Chinese caption and
@@ -31,6 +33,10 @@ def figures(command, name, runs):
         out = subprocess.run(command, capture_output=True, text=True, timeout=120).stdout
         values += [float(line.split()[1]) for line in out.splitlines() if line.startswith(name + " ")]
     return values
+
+
+def figures_in(out, name):
+    return [float(line.split()[1]) for line in out.splitlines() if line.startswith(name + " ")]
 
 
 def start_up(commands, runs):
@@ -113,9 +119,31 @@ def main():
     b = lambda name: os.path.join(bin_dir, name)
     median = statistics.median
 
+    only_chats = len(sys.argv) > 3 and sys.argv[3] == "chats"
+
     standins = {delay: standin(bin_dir, delay) for delay in DELAYS_MS}
     host = standins[100][1]
+    rows = []
     try:
+        if os.path.exists(b("bench_gate")):  # a build from before the gate has none
+            gate = subprocess.run([b("bench_gate"), standins[0][1], str(max(runs, 100))],
+                                  capture_output=True, text=True, timeout=120).stdout
+            direct = median(figures_in(gate, "direct_ms"))
+            through = median(figures_in(gate, "gate_ms"))
+            rows.append(("a request on a new connection, through the gate (ms)", through,
+                         "straight", direct, through / direct, "≤ straight + 5 ms",
+                         through <= direct + 5))
+        if only_chats:
+            home, env, record = recording_desktop()
+            try:
+                quick = standins[0][1]
+                handoffs = {kind: (handoff_floor(bin_dir, quick, number, env, record, runs),
+                                   *handoff(bin_dir, quick, number, env, record, runs))
+                            for kind, number in CHAT_KINDS.items()}
+            finally:
+                shutil.rmtree(home, ignore_errors=True)
+            print_table(runs, rows + chat_rows(handoffs))
+            return
         bare_start, text_start, lanque_start = start_up(
             [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
             max(runs, 30))
@@ -151,7 +179,7 @@ def main():
         for process, _ in standins.values():
             process.kill()
 
-    rows = [
+    rows += [
         ("start-up to first frame (ms)", lanque_start, "text floor", text_start,
          lanque_start / text_start, "≤ 1.25 × text floor", lanque_start <= 1.25 * text_start),
         ("memory at idle (PSS MiB)", lanque_idle, "text floor", text_idle, lanque_idle / text_idle,
@@ -181,6 +209,11 @@ def main():
     rows.append(("memory 60 s after a Wangwang message (PSS MiB)", after_idle, "right after it",
                  after_message, after_idle / after_message, "≥ 35 MiB given back",
                  after_message - after_idle >= 35))
+    print_table(runs, rows + chat_rows(handoffs))
+
+
+def chat_rows(handoffs):
+    rows = []
     for kind, (floor, cold, warm, release) in handoffs.items():
         rows += [
             (f"chat to the client, {kind}, warm (ms)", warm, "floor", floor, warm / floor,
@@ -190,6 +223,10 @@ def main():
             (f"chat to the client, {kind}, cold (ms)", cold, "warm", warm, cold / warm,
              "≤ warm + 60 ms", cold <= warm + 60),
         ]
+    return rows
+
+
+def print_table(runs, rows):
     print(f"medians of {runs} runs ({RELEASE_RUNS} after an idle release); stand-in delays "
           f"{', '.join(map(str, DELAYS_MS))} ms a response (0 for the chats)\n")
     print("| figure | lanque | baseline | baseline value | ratio | target | met |")

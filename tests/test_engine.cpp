@@ -24,6 +24,11 @@ LoopbackServer::Response serve(const QByteArray &target) {
         return LoopbackServer::page("<p>server error</p>", 500);
     if (path == "/loop")
         return LoopbackServer::redirect("/loop");
+    // Characters a URL may not hold, which the engine sends as they are.
+    if (path == "/odd-characters")
+        return LoopbackServer::page("<img src='/image|{^.png?q=|{^'>");
+    if (path == "/to-odd-characters")
+        return LoopbackServer::redirect("/page|{^?q=|{^");
     if (path == "/to-qq-client")
         return LoopbackServer::redirect("tencent://message/?uin=123&Site=maker.test&Menu=yes");
     if (path == "/to-other-scheme")
@@ -45,6 +50,32 @@ class TestEngine : public QObject {
     LoopbackServer server{serve};
 
 private Q_SLOTS:
+    // An address on the site with '|', '{' or '^' in it, for an image or as a
+    // redirect, reaches the site and loads.
+    void onSiteAddressesWithOddCharactersLoad() {
+        PaneFixture f;
+        f.pane.Navigate(server.url(QStringLiteral("/odd-characters")));
+        QVERIFY(f.waitForCompletions(1));
+        QCOMPARE(f.completions.last().ended, Ended::Loaded);
+        const auto askedFor = [this](const QByteArray &path) {
+            return QTest::qWaitFor(
+                [&] {
+                    for (const QByteArray &target : std::as_const(server.targets)) {
+                        const QByteArray plain = QByteArray::fromPercentEncoding(target);
+                        if (plain.startsWith(path) && plain.endsWith("q=|{^"))
+                            return true;
+                    }
+                    return false;
+                },
+                20000);
+        };
+        QVERIFY(askedFor("/image|{^.png"));
+        f.pane.Navigate(server.url(QStringLiteral("/to-odd-characters")));
+        QVERIFY(f.waitForCompletions(2));
+        QCOMPARE(f.completions.last().ended, Ended::Loaded);
+        QVERIFY(askedFor("/page|{^"));
+    }
+
     void reportsWhereANavigationEnded_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("reached");
