@@ -113,6 +113,17 @@ def handoff(bin_dir, host, number, env, record, runs):
     return cold, warm, release
 
 
+def chats(bin_dir, quick, runs):
+    """Each kind of chat: its floor, and click to handler cold, warm and after the release."""
+    home, env, record = recording_desktop()
+    try:
+        return {kind: (handoff_floor(bin_dir, quick, number, env, record, runs),
+                       *handoff(bin_dir, quick, number, env, record, runs))
+                for kind, number in CHAT_KINDS.items()}
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
 def main():
     bin_dir = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
@@ -134,15 +145,7 @@ def main():
                          "straight", direct, through / direct, "≤ straight + 5 ms",
                          through <= direct + 5))
         if only_chats:
-            home, env, record = recording_desktop()
-            try:
-                quick = standins[0][1]
-                handoffs = {kind: (handoff_floor(bin_dir, quick, number, env, record, runs),
-                                   *handoff(bin_dir, quick, number, env, record, runs))
-                            for kind, number in CHAT_KINDS.items()}
-            finally:
-                shutil.rmtree(home, ignore_errors=True)
-            print_table(runs, rows + chat_rows(handoffs))
+            print_table(runs, rows + chat_rows(chats(bin_dir, standins[0][1], runs)))
             return
         bare_start, text_start, lanque_start = start_up(
             [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
@@ -167,14 +170,7 @@ def main():
                                  text=True, timeout=180).stdout.split()
         after_message = float(message[message.index("message_pss_mib") + 1])
         after_idle = float(message[message.index("idle_pss_mib") + 1])
-        home, env, record = recording_desktop()
-        try:
-            quick = standins[0][1]
-            handoffs = {kind: (handoff_floor(bin_dir, quick, number, env, record, runs),
-                               *handoff(bin_dir, quick, number, env, record, runs))
-                        for kind, number in CHAT_KINDS.items()}
-        finally:
-            shutil.rmtree(home, ignore_errors=True)
+        handoffs = chats(bin_dir, standins[0][1], runs)
     finally:
         for process, _ in standins.values():
             process.kill()
