@@ -4,9 +4,13 @@ namespace lanque {
 
 namespace {
 
-bool isInvisibleControl(char16_t c) {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) ||
-           (c >= 0x2066 && c <= 0x2069);
+// What a box would hold without showing it: controls, the bidirectional
+// controls, the line and paragraph separators, and every format character
+// (zero-width spaces and joiners, marks of direction, the byte order mark,
+// the soft hyphen, tag characters).
+bool isInvisible(char32_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 ||
+           QChar::category(c) == QChar::Other_Format;
 }
 
 } // namespace
@@ -14,13 +18,20 @@ bool isInvisibleControl(char16_t c) {
 QValidator::State SendableText::validate(QString &input, int &position) const {
     for (qsizetype i = input.size() - 1; i >= 0; --i) {
         const QChar c = input.at(i);
+        const bool pairedLow = c.isLowSurrogate() && i > 0 && input.at(i - 1).isHighSurrogate();
         const bool pairedHigh =
             c.isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate();
-        const bool pairedLow = c.isLowSurrogate() && i > 0 && input.at(i - 1).isHighSurrogate();
-        if ((c.isSurrogate() && !pairedHigh && !pairedLow) || isInvisibleControl(c.unicode())) {
-            input.remove(i, 1);
+        // A whole character outside the Basic Multilingual Plane is looked at
+        // once, from its first half.
+        if (pairedLow)
+            continue;
+        const qsizetype length = pairedHigh ? 2 : 1;
+        const char32_t code =
+            pairedHigh ? QChar::surrogateToUcs4(c, input.at(i + 1)) : char32_t(c.unicode());
+        if ((c.isSurrogate() && !pairedHigh) || isInvisible(code)) {
+            input.remove(i, length);
             if (position > i)
-                --position;
+                position = int(std::max(i, qsizetype(position) - length));
         }
     }
     return Acceptable;

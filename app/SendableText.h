@@ -11,9 +11,11 @@ namespace lanque {
 // Plane (an emoji) would leave its first half, which no encoding can send, and
 // the account would change on its way.
 //
-// No invisible controls: C0 and C1 controls, DEL and the bidirectional
-// controls are dropped, as typed or pasted, so that a box never shows "bob
-// xz evil.com" while it holds a tab, a line feed and a right-to-left override.
+// Nothing invisible: C0 and C1 controls, DEL, the bidirectional controls, the
+// line and paragraph separators and every format character (zero-width
+// spaces, marks of direction, tag characters) are dropped, as typed or pasted,
+// so that a box never shows "bob xz evil.com" while it holds a tab, a line
+// feed and a right-to-left override, nor "bob@" with a zero-width space in it.
 class SendableText final : public QValidator {
 public:
     using QValidator::QValidator;

@@ -337,8 +337,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("sent");
+        // Controls, bidirectional controls to the last isolate, separators and
+        // format characters: zero-width space and joiners, marks of direction,
+        // the byte order mark, a soft hyphen, a word joiner, tag characters.
         const QString hostile = QStringLiteral("bob\t\nx\u202Emoc.live") + QChar(u'\0') +
-                                QStringLiteral("z\u0085\u007f\u2066");
+                                QStringLiteral("z\u0085\u007f\u2066\u2067\u2068\u2069\u2028"
+                                               "\u2029\u200B\u200C\u200D\u200E\u200F\u061C"
+                                               "\uFEFF\u00AD\u2060\U000E0001\U000E0041");
         QTest::newRow("other") << "cmdOther"
                                << "txtOther"
                                << "cmdMSN" << hostile << "bobxmoc.livez"
