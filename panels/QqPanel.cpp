@@ -48,11 +48,13 @@ void QqPanel::onNavigateComplete2(NavigationId id, const QString &, Ended ended)
 void QqPanel::onAnswered(QuestionId id, const Located &answer) {
     if (id != m_latestQuery)
         return;
-    // The status picture as the service served it, or nothing of it.
-    const bool picture =
-        answer.answeredWith2xx() && answer.bodyWhole && answer.contentType.startsWith(u"image/");
-    if (!picture || !m_visiblePane.ShowPicture(answer.body))
+    // The status picture as the service served it, known by its bytes
+    // whatever its label; an answer that is none says so, and no answer
+    // says that.
+    if (!answer.answeredWith2xx())
         m_visiblePane.ShowNotice(QStringLiteral("无法连接QQ服务"));
+    else if (!answer.bodyWhole || !m_visiblePane.ShowPicture(answer.body))
+        m_visiblePane.ShowNotice(QStringLiteral("QQ服务未返回状态图片"));
 }
 
 void QqPanel::showFailure() {

@@ -1,5 +1,6 @@
 #include "platform/NetworkLocator.h"
 
+#include "platform/BoundedInflater.h"
 #include "platform/BrowserPane.h"
 #include "rules/SchemePolicy.h"
 
@@ -83,6 +84,8 @@ QuestionId NetworkLocator::Locate(const QString &address) {
 }
 
 void NetworkLocator::ask(const QUrl &url) {
+    // Each hop's answer stands alone: a redirect's own page is no part of the next.
+    m_answer = Located{};
     m_answer.reached = text(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -95,21 +98,34 @@ void NetworkLocator::ask(const QUrl &url) {
     request.setRawHeader("Accept", NavigationAccept);
     request.setRawHeader("Accept-Language", ServiceLanguages);
     request.setRawHeader("Upgrade-Insecure-Requests", "1");
+    // Asked for here, so that Qt Network leaves the body as it came: it is
+    // inflated under the program's own limit, whatever it would come to.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     m_reply = m_network().get(request);
+    m_inflater.reset();
     // Qt Network would otherwise take in as much as the peer sends.
     m_reply->setReadBufferSize(64 * 1024);
     connect(m_reply, &QNetworkReply::readyRead, this, &NetworkLocator::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &NetworkLocator::onFinished);
 }
 
+bool NetworkLocator::takeBody() {
+    if (!m_inflater)
+        m_inflater = std::make_unique<BoundedInflater>(m_reply->rawHeader("Content-Encoding"),
+                                                       LocatedBodyLimit);
+    while (m_reply->bytesAvailable() > 0) {
+        if (!m_inflater->feed(m_reply->read(64 * 1024)))
+            break;
+    }
+    m_answer.body = m_inflater->bytes();
+    return !m_inflater->overLimit() && !m_inflater->broken();
+}
+
 void NetworkLocator::onReadyRead() {
-    const QByteArray piece = m_reply->read(LocatedBodyLimit + 1 - m_answer.body.size());
-    m_answer.body += piece;
-    if (m_answer.body.size() <= LocatedBodyLimit)
+    if (takeBody())
         return;
-    // Longer than any answer that is read: the rest is left unread, and the
-    // connection goes.
-    m_answer.body.truncate(LocatedBodyLimit);
+    // Longer than any answer that is read, or no body of its coding: the rest
+    // is left unread, and the connection goes.
     m_answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_answer.contentType = mediaType(*m_reply);
     end(Located::Outcome::Answered);
@@ -134,8 +150,7 @@ void NetworkLocator::onFinished() {
         }
         return ask(next);
     }
-    m_answer.body += reply->read(LocatedBodyLimit - m_answer.body.size());
-    m_answer.bodyWhole = reply->atEnd();
+    m_answer.bodyWhole = takeBody() && reply->atEnd();
     m_answer.status = status;
     m_answer.contentType = mediaType(*reply);
     end(Located::Outcome::Answered);

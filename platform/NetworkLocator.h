@@ -7,8 +7,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
+namespace lanque {
+class BoundedInflater;
+}
 class QNetworkReply;
 
 namespace lanque {
@@ -31,6 +35,8 @@ public:
 
 private:
     void ask(const QUrl &url);
+    // Takes in what has come of the body; false once it is past the limit.
+    bool takeBody();
     void onReadyRead();
     void onFinished();
     void end(Located::Outcome outcome);
@@ -45,6 +51,7 @@ private:
     int m_hops = 0;
     Located m_answer;
     QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<BoundedInflater> m_inflater; // the body of the hop under way
 };
 
 } // namespace lanque

@@ -114,16 +114,23 @@ private Q_SLOTS:
         QTest::newRow("no answer") << FakeLocator::failed(at) << QStringList{pending, failed} << 0;
         QTest::newRow("no answer in time") << FakeLocator::failed(at, Located::Outcome::TimedOut)
                                            << QStringList{pending, failed} << 0;
-        QTest::newRow("a page") << FakeLocator::answered(at, 200, QStringLiteral("text/html"))
-                                << QStringList{pending, failed} << 0;
+        const QString noPicture = QStringLiteral("QQ服务未返回状态图片");
+        // The bytes decide, not the label.
+        QTest::newRow("a picture labelled as a page")
+            << FakeLocator::answered(at, 200, QStringLiteral("text/html")) << QStringList{pending}
+            << 1;
+        QTest::newRow("a page") << FakeLocator::answered(at, 200, QStringLiteral("text/html"),
+                                                         "not a picture: <p>QQ号码不存在</p>")
+                                << QStringList{pending, noPicture} << 1;
         QTest::newRow("an http error with a picture")
             << FakeLocator::answered(at, 404) << QStringList{pending, failed} << 0;
         QTest::newRow("a picture that does not decode")
             << FakeLocator::answered(at, 200, QStringLiteral("image/png"), "not a picture")
-            << QStringList{pending, failed} << 1;
+            << QStringList{pending, noPicture} << 1;
         Located cut = FakeLocator::answered(at);
         cut.bodyWhole = false;
-        QTest::newRow("a picture longer than is read") << cut << QStringList{pending, failed} << 0;
+        QTest::newRow("a picture longer than is read")
+            << cut << QStringList{pending, noPicture} << 0;
     }
     void presenceAnswers() {
         QFETCH(Located, answer);

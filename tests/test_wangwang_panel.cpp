@@ -248,6 +248,12 @@ private Q_SLOTS:
             PresenceAnswer::Failed);
         row("image host over https",
             FakeLocator::answered(QStringLiteral("https://images.test/a.gif")),
+            PresenceAnswer::Online);
+        row("offline image over https",
+            FakeLocator::answered(
+                QString(Offline).replace(QStringLiteral("http:"), QStringLiteral("https:"))),
+            PresenceAnswer::Offline);
+        row("image host over ftp", FakeLocator::answered(QStringLiteral("ftp://images.test/a.gif")),
             PresenceAnswer::Failed);
         row("host that ends like the image host",
             FakeLocator::answered(QStringLiteral("http://ximages.test/a.gif")),

@@ -224,6 +224,25 @@ private Q_SLOTS:
         QVERIFY(!w.platform.engine.isStarted());
     }
 
+    // The status picture is known by its bytes: whatever its label, and
+    // whatever a redirect on its way said.
+    void qqPresencePictureAsServed_data() {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("after a redirect with a page of its own") << "301";
+        QTest::newRow("labelled application/octet-stream") << "302";
+        QTest::newRow("labelled text/plain") << "303";
+        QTest::newRow("with no label") << "304";
+    }
+    void qqPresencePictureAsServed() {
+        QFETCH(QString, number);
+        EngineWindow w;
+        QVERIFY(w.shown);
+        test::WindowFixture::replaceText(w.c().cmbQQ, number);
+        w.c().cmdQchaxun->click();
+        QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
+        QVERIFY(!w.notice() || w.notice()->isHidden());
+    }
+
     // An animated status picture plays its frames in place.
     void qqPresenceGifAnimates() {
         EngineWindow w;
@@ -239,13 +258,19 @@ private Q_SLOTS:
     // more than its first bytes or a picture's header.
     void qqPresenceThatIsNoPicture_data() {
         QTest::addColumn<QString>("number");
-        QTest::newRow("a picture with an http error") << "404";
-        QTest::newRow("a login page") << "555";
-        QTest::newRow("a 200 MB picture") << "666";
-        QTest::newRow("a png bomb") << "888";
+        QTest::addColumn<QString>("notice");
+        const QString noAnswer = QStringLiteral("无法连接QQ服务");
+        const QString noPicture = QStringLiteral("QQ服务未返回状态图片");
+        QTest::newRow("a picture with an http error") << "404" << noAnswer;
+        QTest::newRow("a login page") << "555" << noPicture;
+        QTest::newRow("a 200 MB picture") << "666" << noPicture;
+        QTest::newRow("a png bomb") << "888" << noPicture;
+        // Ends as its inflated bytes pass the limit, not at the time limit.
+        QTest::newRow("a gzip body inflating to 1 GiB") << "305" << noPicture;
     }
     void qqPresenceThatIsNoPicture() {
         QFETCH(QString, number);
+        QFETCH(QString, notice);
         (void)test::pngBomb(); // made before memory is measured
         EngineWindow w;
         QVERIFY(w.shown);
@@ -254,9 +279,9 @@ private Q_SLOTS:
         const double before = ownAnonymousMiB();
         test::WindowFixture::replaceText(w.c().cmbQQ, number);
         w.c().cmdQchaxun->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.notice() && w.notice()->isVisible() &&
-                                     w.notice()->text() == u"无法连接QQ服务",
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w.notice() && w.notice()->isVisible() && w.notice()->text() != u"查询中...", 20000);
+        QCOMPARE(w.notice()->text(), notice);
         QVERIFY(!w.picture());
         const double growth = ownAnonymousMiB() - before;
         QVERIFY2(growth < 8, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));

@@ -150,6 +150,26 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
     }
     if (path == "/pa" && target.contains(":555:"))
         return LoopbackServer::page("<p>a login page</p>");
+    if (path == "/pa" && target.contains(":301:")) { // as an ordinary server redirects
+        LoopbackServer::Response moved = LoopbackServer::redirect("/pa?p=2:1:41");
+        moved.body = "<html><head><title>302 Found</title></head><body>Moved</body></html>";
+        return moved;
+    }
+    if (path == "/pa" && (target.contains(":302:") || target.contains(":303:") ||
+                          target.contains(":304:"))) { // the picture under another label, or none
+        LoopbackServer::Response labelled = LoopbackServer::image(solidPng(77, 22, Qt::green));
+        labelled.contentType = target.contains(":302:")   ? "application/octet-stream"
+                               : target.contains(":303:") ? "text/plain"
+                                                          : "";
+        return labelled;
+    }
+    if (path == "/pa" && target.contains(":305:")) { // about 1 MiB that inflates to 1 GiB
+        static const QByteArray bomb = gzipOfZeros(1024);
+        LoopbackServer::Response inflating = LoopbackServer::image(bomb);
+        inflating.contentType = "image/gif";
+        inflating.headers = "Content-Encoding: gzip\r\n";
+        return inflating;
+    }
     if (path == "/pa" && target.contains(":666:")) {
         LoopbackServer::Response huge = hugeImage();
         huge.contentType = "image/png";

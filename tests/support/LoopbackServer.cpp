@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <memory>
 #include <utility>
+#include <zlib.h>
 
 namespace lanque::test {
 
@@ -96,7 +97,8 @@ void LoopbackServer::answer(QTcpSocket *socket, const Response &response) {
     }
     const qint64 length = response.streamed ? response.streamed : response.body.size();
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
-    reply += "Content-Type: " + response.contentType + "\r\n";
+    if (!response.contentType.isEmpty())
+        reply += "Content-Type: " + response.contentType + "\r\n";
     reply += "Content-Length: " + QByteArray::number(length) + "\r\n";
     if (!response.location.isEmpty())
         reply += "Location: " + response.location + "\r\n";
@@ -130,6 +132,35 @@ void LoopbackServer::stream(QTcpSocket *socket, qint64 remaining) {
     connect(socket, &QTcpSocket::bytesWritten, this, more);
     connect(socket, &QTcpSocket::disconnected, this, [this] { ++streamsClosed; });
     more();
+}
+
+QByteArray gzipOfZeros(int mebibytes) {
+    // One mebibyte of zeros as deflate blocks that stand alone (a full flush
+    // ends them byte-aligned and forgets the window), repeated, then a last
+    // empty block: made in milliseconds, whatever it inflates to.
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out(64 * 1024, '\0');
+    const auto run = [&](const QByteArray &in, int flush) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        z.avail_in = uInt(in.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, flush);
+        return out.left(out.size() - z.avail_out);
+    };
+    const QByteArray mebibyte = run(zeros, Z_FULL_FLUSH);
+    const QByteArray last = run(QByteArray(), Z_FINISH);
+    deflateEnd(&z);
+    // No inflater reaches the checksum at the end; it is left at zero.
+    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    gzip += mebibyte.repeated(mebibytes) + last;
+    gzip += QByteArray(4, '\0');
+    const quint32 size = quint32(qint64(mebibytes) * 1024 * 1024);
+    for (int shift = 0; shift < 32; shift += 8)
+        gzip += char((size >> shift) & 0xff);
+    return gzip;
 }
 
 QByteArray solidPng(int width, int height, Qt::GlobalColor colour) {

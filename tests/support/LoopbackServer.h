@@ -19,7 +19,7 @@ class LoopbackServer final : public QObject {
 public:
     struct Response {
         int status = 200;
-        QByteArray contentType = "text/html";
+        QByteArray contentType = "text/html"; // none is sent when empty
         QByteArray body;
         QByteArray location; // sent as Location when not empty
         QByteArray headers;  // further header lines, each ending in \r\n
@@ -70,6 +70,10 @@ private:
     Handler m_handler;
     QTcpServer m_server;
 };
+
+// A gzip body, in a few kilobytes a mebibyte, that inflates to that many
+// mebibytes of zeros.
+QByteArray gzipOfZeros(int mebibytes);
 
 // A PNG of one colour, drawn at run time.
 QByteArray solidPng(int width, int height, Qt::GlobalColor colour);
