@@ -5,10 +5,10 @@
 #include "platform/DesktopServices.h"
 #include "platform/EngineHost.h"
 #include "platform/PaneNotice.h"
+#include "platform/PlayingPicture.h"
 #include "rules/SchemePolicy.h"
 
 #include <QLabel>
-#include <QMovie>
 #include <utility>
 
 namespace lanque {
@@ -220,15 +220,11 @@ void EnginePane::ShowNotice(const QString &text) {
 bool EnginePane::ShowPicture(const QByteArray &picture) {
     if (!m_host)
         return false;
-    std::unique_ptr<QMovie> movie = decodeBoundedPicture(picture);
-    if (!movie)
+    const std::optional<DecodedPicture> decoded = decodeBoundedPicture(picture);
+    if (!decoded)
         return false;
     endPage(false);
-    auto *label = new QLabel(m_host);
-    movie->setParent(label);
-    label->setMovie(movie.get());
-    movie.release()->start();
-    setPicture(label);
+    setPicture(new PlayingPicture(*decoded, m_host));
     return true;
 }
 

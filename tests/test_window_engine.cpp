@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QTimer>
+#include <ctime>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -26,6 +28,30 @@ using test::rawValue;
 // and the engine's processes, coming and going, move no figure of it.
 double ownAnonymousMiB() {
     return test::rollupKiB(int(getpid()), "Pss_Anon") / 1024.0;
+}
+
+// The longest the window's event loop went without a turn, since it was made.
+class StallWatch {
+public:
+    StallWatch() {
+        m_clock.start();
+        QObject::connect(&m_tick, &QTimer::timeout, &m_tick,
+                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_tick.start(10);
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_clock.elapsed()); }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+// CPU time of this process, in seconds.
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 class TestWindowEngine : public QObject {
@@ -252,6 +278,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::red), QRect(0, 0, 77, 22), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
+        // Playing it takes the program next to nothing.
+        const double before = processSeconds();
+        QTest::qWait(2000);
+        const double busy = (processSeconds() - before) / 2;
+        QVERIFY2(busy < 0.05, qPrintable(QString::number(busy)));
     }
 
     // Answers that are no status picture the pane shows say so; none costs
@@ -267,6 +298,8 @@ private Q_SLOTS:
         QTest::newRow("a png bomb") << "888" << noPicture;
         // Ends as its inflated bytes pass the limit, not at the time limit.
         QTest::newRow("a gzip body inflating to 1 GiB") << "305" << noPicture;
+        QTest::newRow("a frame far larger than its picture") << "306" << noPicture;
+        QTest::newRow("frames that would keep a core busy") << "307" << noPicture;
     }
     void qqPresenceThatIsNoPicture() {
         QFETCH(QString, number);
@@ -278,10 +311,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);
         const double before = ownAnonymousMiB();
         test::WindowFixture::replaceText(w.c().cmbQQ, number);
+        StallWatch stalls;
         w.c().cmdQchaxun->click();
         QTRY_VERIFY_WITH_TIMEOUT(
             w.notice() && w.notice()->isVisible() && w.notice()->text() != u"查询中...", 20000);
         QCOMPARE(w.notice()->text(), notice);
+        // The window answered all along, and goes on answering.
+        QTest::qWait(500);
+        QVERIFY2(stalls.longestMs() < 100, qPrintable(QString::number(stalls.longestMs())));
         QVERIFY(!w.picture());
         const double growth = ownAnonymousMiB() - before;
         QVERIFY2(growth < 8, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));

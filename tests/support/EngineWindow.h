@@ -163,6 +163,18 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
                                                           : "";
         return labelled;
     }
+    if (path == "/pa" && target.contains(":306:")) { // a frame of 10000 x 10000 on 77 x 22
+        LoopbackServer::Response bomb =
+            LoopbackServer::image(gifOfOneColour(QSize(77, 22), QSize(10000, 10000), 2, 300));
+        bomb.contentType = "image/gif";
+        return bomb;
+    }
+    if (path == "/pa" && target.contains(":307:")) { // frames that would keep a core busy
+        LoopbackServer::Response busy =
+            LoopbackServer::image(gifOfOneColour(QSize(1000, 1000), QSize(1000, 1000), 4, 20));
+        busy.contentType = "image/gif";
+        return busy;
+    }
     if (path == "/pa" && target.contains(":305:")) { // about 1 MiB that inflates to 1 GiB
         static const QByteArray bomb = gzipOfZeros(1024);
         LoopbackServer::Response inflating = LoopbackServer::image(bomb);

@@ -173,30 +173,52 @@ QByteArray solidPng(int width, int height, Qt::GlobalColor colour) {
     return png;
 }
 
-QByteArray animatedGif(int width, int height, const QList<QColor> &colours, int delayMs) {
-    QByteArray gif = "GIF89a";
-    const auto byte = [&gif](int value) { gif += char(value & 0xff); };
-    const auto word = [&byte](int value) {
-        byte(value);
-        byte(value >> 8);
-    };
-    word(width);
-    word(height);
-    byte(0xf1); // a global table of four colours
-    byte(0);
-    byte(0);
-    for (int i = 0; i < 4; ++i) {
-        const QColor colour = colours.value(i, Qt::black);
-        byte(colour.red());
-        byte(colour.green());
-        byte(colour.blue());
+namespace {
+
+// LZW codes, packed from the lowest bit up as a GIF holds them.
+class CodePacker {
+public:
+    void put(int code, int width) {
+        m_bits |= quint32(code) << m_count;
+        m_count += width;
+        while (m_count >= 8) {
+            m_packed += char(m_bits & 0xff);
+            m_bits >>= 8;
+            m_count -= 8;
+        }
     }
-    for (int value : {0x21, 0xff, 0x0b})
-        byte(value);
-    gif += "NETSCAPE2.0";
-    for (int value : {0x03, 0x01, 0x00, 0x00, 0x00}) // loop for ever
-        byte(value);
-    for (int frame = 0; frame < colours.size(); ++frame) {
+    QByteArray packed() const { return m_count > 0 ? m_packed + char(m_bits & 0xff) : m_packed; }
+
+private:
+    QByteArray m_packed;
+    quint32 m_bits = 0;
+    int m_count = 0;
+};
+
+// A looping GIF of four colours at most, its frames at its top left, each
+// of two-bit colours.
+class GifWriter {
+public:
+    GifWriter(QSize screen, const QList<QColor> &colours) {
+        m_gif = "GIF89a";
+        word(screen.width());
+        word(screen.height());
+        byte(0xf1); // a global table of four colours
+        byte(0);
+        byte(0);
+        for (int i = 0; i < 4; ++i) {
+            const QColor colour = colours.value(i, Qt::black);
+            byte(colour.red());
+            byte(colour.green());
+            byte(colour.blue());
+        }
+        for (int value : {0x21, 0xff, 0x0b})
+            byte(value);
+        m_gif += "NETSCAPE2.0";
+        for (int value : {0x03, 0x01, 0x00, 0x00, 0x00}) // loop for ever
+            byte(value);
+    }
+    void frame(QSize size, int delayMs, const QByteArray &packed) {
         for (int value : {0x21, 0xf9, 0x04, 0x04})
             byte(value);
         word(delayMs / 10);
@@ -205,40 +227,73 @@ QByteArray animatedGif(int width, int height, const QList<QColor> &colours, int 
         byte(0x2c);
         word(0);
         word(0);
-        word(width);
-        word(height);
+        word(size.width());
+        word(size.height());
         byte(0);
-        byte(2); // the smallest code size: codes of three bits
-        // Every pixel as a clear code and its colour, so the table never grows
-        // and no compression is needed; then the end code.
-        QByteArray packed;
-        quint32 bits = 0;
-        int count = 0;
-        const auto put = [&](int code) {
-            bits |= quint32(code) << count;
-            count += 3;
-            while (count >= 8) {
-                packed += char(bits & 0xff);
-                bits >>= 8;
-                count -= 8;
-            }
-        };
-        for (int i = 0; i < width * height; ++i) {
-            put(4);
-            put(frame);
-        }
-        put(5);
-        if (count > 0)
-            packed += char(bits & 0xff);
+        byte(2); // the smallest code size: codes of three bits to begin with
         for (qsizetype at = 0; at < packed.size(); at += 255) {
             const QByteArray block = packed.mid(at, 255);
             byte(int(block.size()));
-            gif += block;
+            m_gif += block;
         }
         byte(0);
     }
-    byte(0x3b);
-    return gif;
+    QByteArray end() { return m_gif + char(0x3b); }
+
+private:
+    void byte(int value) { m_gif += char(value & 0xff); }
+    void word(int value) {
+        byte(value);
+        byte(value >> 8);
+    }
+    QByteArray m_gif;
+};
+
+} // namespace
+
+QByteArray gifOfOneColour(QSize screen, QSize frame, int frames, int delayMs) {
+    // One run of colour 0 in LZW codes: each code the run so far and one
+    // more, up to the longest the table holds, which is then sent again and
+    // again (no clear code), as an encoder does that lets the table fill.
+    CodePacker codes;
+    int width = 3;
+    codes.put(4, width); // clear
+    int next = 6;
+    qint64 left = qint64(frame.width()) * frame.height();
+    qint64 length = 1;
+    while (left > 0) {
+        const qint64 run = std::min(length, left);
+        codes.put(run == 1 ? 0 : int(4 + run), width);
+        left -= run;
+        if (next < 4096) {
+            ++next;
+            // A decoder adds each code a code later than its encoder does.
+            if (next > (1 << width) && width < 12)
+                ++width;
+            ++length;
+        }
+    }
+    codes.put(5, width); // the end
+    GifWriter gif(screen, {Qt::green});
+    for (int i = 0; i < frames; ++i)
+        gif.frame(frame, delayMs, codes.packed());
+    return gif.end();
+}
+
+QByteArray animatedGif(int width, int height, const QList<QColor> &colours, int delayMs) {
+    GifWriter gif(QSize(width, height), colours);
+    for (int frame = 0; frame < colours.size(); ++frame) {
+        // Every pixel as a clear code and its colour, so the table never grows
+        // and no compression is needed; then the end code.
+        CodePacker codes;
+        for (int i = 0; i < width * height; ++i) {
+            codes.put(4, 3);
+            codes.put(frame, 3);
+        }
+        codes.put(5, 3);
+        gif.frame(QSize(width, height), delayMs, codes.packed());
+    }
+    return gif.end();
 }
 
 } // namespace lanque::test

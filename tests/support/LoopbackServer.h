@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QTcpServer>
 #include <functional>
 
@@ -74,6 +75,11 @@ private:
 // A gzip body, in a few kilobytes a mebibyte, that inflates to that many
 // mebibytes of zeros.
 QByteArray gzipOfZeros(int mebibytes);
+
+// A looping GIF of `frames` frames of one colour (green), each `frame` large
+// on a picture `screen` large, shown `delayMs` each: a frame far larger than
+// its picture is a few kilobytes.
+QByteArray gifOfOneColour(QSize screen, QSize frame, int frames, int delayMs);
 
 // A PNG of one colour, drawn at run time.
 QByteArray solidPng(int width, int height, Qt::GlobalColor colour);
