@@ -17,13 +17,17 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     parser.setApplicationDescription(
         QStringLiteral("蓝鹊在线聊天工具: QQ and Wangwang presence, chats and messages, and the "
                        "MSN, Yahoo and Skype applications, in one small window."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Not Qt's own help option: its --help-all lists Qt's options, which
+    // this parser would then refuse.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "lanque: %s Try lanque --help.\n", qPrintable(parser.errorText()));
         return 2;
     }
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <QtGlobal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace lanque {
@@ -36,7 +37,26 @@ void sayWhenNoChineseFont() {
 void quietenTheToolkit() {
     if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
         return;
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtCriticalMsg && type != QtFatalMsg)
+            return;
+        std::fprintf(stderr, "lanque: %s\n", qPrintable(message.trimmed()));
+        if (type == QtFatalMsg) {
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    });
+}
+
+std::optional<int> refuseWithoutDisplay() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return std::nullopt;
+    std::fputs("lanque: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set): run the "
+               "window under a virtual X server instead, with: xvfb-run -a lanque\n",
+               stderr);
+    return 1;
 }
 
 void speakChineseInTheToolkit(QCoreApplication &application, QTranslator &translator) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 
 class QCoreApplication;
 class QTranslator;
@@ -17,7 +18,14 @@ bool runningAsRoot();
 
 // The toolkit's own warnings (a missing XDG_RUNTIME_DIR, ...) are not the
 // program's to say: none reaches the terminal, unless QT_LOGGING_RULES asks.
+// Its critical and fatal messages always do, and a fatal one ends the
+// program with exit status 1.
 void quietenTheToolkit();
+
+// Without a display to open the window on (no DISPLAY, no WAYLAND_DISPLAY, no
+// platform chosen in QT_QPA_PLATFORM), says so in one line and gives the exit
+// status; nothing when there is one.
+std::optional<int> refuseWithoutDisplay();
 
 // Says in one line when no installed font has Chinese characters, so that
 // every caption would show as boxes. Asked once the window is up, so it

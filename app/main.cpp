@@ -11,6 +11,8 @@
 int main(int argc, char *argv[]) {
     if (const auto exitCode = lanque::answerCommandLine(argc, argv))
         return *exitCode;
+    if (const auto exitCode = lanque::refuseWithoutDisplay())
+        return *exitCode;
     lanque::quietenTheToolkit();
     lanque::prepareEngineEnvironment(lanque::runningAsRoot());
     QApplication application(argc, argv);

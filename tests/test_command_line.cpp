@@ -23,6 +23,16 @@ private Q_SLOTS:
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--frobnicate")} << 2 << QString()
             << QStringLiteral("lanque: Unknown option 'frobnicate'. Try lanque --help.\n");
+        // Qt's own options are not taken, so they are not offered either.
+        QTest::newRow("no help on Qt's options")
+            << QStringList{QStringLiteral("--help-all")} << 2 << QString()
+            << QStringLiteral("lanque: Unknown option 'help-all'. Try lanque --help.\n");
+        QTest::newRow("no display")
+            << QStringList{} << 1 << QString()
+            << QStringLiteral(
+                   "lanque: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set): "
+                   "run the window under a virtual X server instead, with: xvfb-run -a "
+                   "lanque\n");
     }
     void answers() {
         QFETCH(QStringList, arguments);
@@ -47,6 +57,23 @@ private Q_SLOTS:
         else
             QVERIFY2(printed.contains(out), qPrintable(printed));
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()), err);
+    }
+
+    // What stops the toolkit is said, however quiet it is kept otherwise, and
+    // the program ends with a status that says it failed.
+    void aFatalMessageReachesTheTerminal() {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform"));
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lanque"), {});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString said = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(said.contains(u"lanque: ") && said.contains(u"no Qt platform plugin"),
+                 qPrintable(said));
     }
 };
 
