@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QToolButton>
 #include <array>
 
@@ -75,6 +77,18 @@ QPushButton *button(QWidget *container, const char *name, QRect geometry, const 
     return control;
 }
 
+// Moves `child` down into `frame`'s contents area, below its caption, as far
+// as it lies above it, and lengthens the frame if it then reaches past the
+// bottom: the caption's height is the font's, which the layout's twips cannot
+// know.
+void keepInsideContents(QGroupBox *frame, QWidget *child) {
+    const QRect contents = contentsAreaOf(frame);
+    if (child->y() < contents.top())
+        child->move(child->x(), contents.top());
+    if (const int past = child->geometry().bottom() - contents.bottom(); past > 0)
+        frame->resize(frame->width(), frame->height() + past);
+}
+
 QGroupBox *frame(QWidget *container, const char *name, QRect geometry, const QString &caption) {
     auto *control = place<QGroupBox>(container, name, geometry);
     control->setTitle(caption);
@@ -108,6 +122,15 @@ PictureBox *picture(QWidget *container, const char *name, QRect geometry, Pictur
 }
 
 } // namespace
+
+QRect contentsAreaOf(const QGroupBox *frame) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents,
+                                          frame);
+}
 
 frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -253,6 +276,8 @@ void frmCX::buildControls() {
     auto *fraStatus =
         frame(m.fraQQ, "fraStatus", twips(720, 2040, 3855, 1275), QStringLiteral("状态"));
     m_visiblePaneHost = place<QWidget>(fraStatus, "LQWBrowser", twips(840, 240, 1815, 880));
+    // What the pane shows lies inside the frame, not over its caption's line.
+    keepInsideContents(fraStatus, m_visiblePaneHost);
     // No background of its own: the pane shows on the frame like a picture on
     // the window. It shows no focus, so Tab passes it by.
     m_visiblePaneHost->setFocusPolicy(Qt::NoFocus);

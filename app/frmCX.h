@@ -6,7 +6,13 @@
 #include <QWidget>
 #include <memory>
 
+class QGroupBox;
+
 namespace lanque {
+
+// A frame's contents area, below its caption and inside its lines, in the
+// frame's own coordinates, as the style draws it.
+QRect contentsAreaOf(const QGroupBox *frame);
 
 class BrowserPane;
 class HeaderLinks;

@@ -101,7 +101,12 @@ private Q_SLOTS:
         auto *control = f.window.findChild<QWidget *>(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget()->objectName(), container);
-        QCOMPARE(control->pos(), geometry.topLeft());
+        // The status pane goes down below its frame's caption, however tall
+        // the font makes it (a test with the real pane sees it inside).
+        if (control->objectName() == u"LQWBrowser")
+            QVERIFY(control->x() == geometry.x() && control->y() >= geometry.y());
+        else
+            QCOMPARE(control->pos(), geometry.topLeft());
         QCOMPARE(control->height(), geometry.height());
         QVERIFY(control->width() >= geometry.width()); // a label may grow to fit its text
         if (!qobject_cast<QLabel *>(control))

@@ -8,6 +8,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
 
+#include <QGroupBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -267,6 +268,36 @@ private Q_SLOTS:
         w.c().cmdQchaxun->click();
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
         QVERIFY(!w.notice() || w.notice()->isHidden());
+    }
+
+    // What a person sees of the status picture lies inside its frame's
+    // contents area, clear of the frame's caption and lines.
+    void theStatusPictureLiesInsideItsFrame() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.c().cmdQchaxun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::areaOf(w.pane(), Qt::green).isEmpty(), 20000);
+        auto *frame = w.window->findChild<QGroupBox *>(QStringLiteral("fraStatus"));
+        QVERIFY(frame);
+        const QRect contents = contentsAreaOf(frame);
+        // In the frame's own pixels, as drawn at this scale.
+        const QImage shown = frame->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+        const QRect green = test::areaOf(frame, Qt::green);
+        QVERIFY(!green.isEmpty());
+        const QRect inside((QRectF(contents).topLeft() * scale).toPoint(),
+                           (QSizeF(contents.size()) * scale).toSize());
+        QVERIFY2(
+            inside.contains(green),
+            qPrintable(QStringLiteral("the picture at %1,%2 %3x%4, the contents at %5,%6 %7x%8")
+                           .arg(green.x())
+                           .arg(green.y())
+                           .arg(green.width())
+                           .arg(green.height())
+                           .arg(inside.x())
+                           .arg(inside.y())
+                           .arg(inside.width())
+                           .arg(inside.height())));
     }
 
     // An animated status picture plays its frames in place.
