@@ -1,9 +1,12 @@
 // A proxy the user has set for the system stays the engine's way out, behind
 // the program's own gate. The proxy is set for the whole process: a test of
 // its own.
+#include "platform/RealPlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/TestMain.h"
+
+#include <QSignalSpy>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -18,6 +21,27 @@ class TestEngineProxy : public QObject {
         [](const QByteArray &) { return LoopbackServer::page("<p>direct</p>"); }};
 
 private Q_SLOTS:
+    // The presence questions of the real platform go through the user's
+    // proxy too, as plain proxied requests. (Qt Network never takes a proxy
+    // to a loopback address, so the service has a name only the proxy knows.)
+    void presenceQuestionsTakeTheUsersProxy() {
+        qputenv("http_proxy", usersProxy.url(QString()).toLatin1());
+        EndpointSettings settings = test::testSettings();
+        settings.ServiceSites = {QStringLiteral("lanque.test")};
+        RealPlatform platform(QLocale::c(), settings);
+        const std::unique_ptr<Locator> locator = platform.createLocator();
+        QSignalSpy answered(locator.get(), &Locator::Answered);
+        const QString address = QStringLiteral("http://presence.lanque.test/pa");
+        locator->Locate(address);
+        QVERIFY(answered.wait(20000));
+        QCOMPARE(usersProxy.targets, QList<QByteArray>{address.toLatin1()});
+        QCOMPARE(int(answered.first().at(1).value<Located>().outcome),
+                 int(Located::Outcome::Answered));
+        usersProxy.targets.clear();
+        usersProxy.heads.clear();
+        qunsetenv("http_proxy");
+    }
+
     void theUsersProxyIsTheWayOut() {
         qputenv("http_proxy", usersProxy.url(QString()).toLatin1());
         PaneFixture f(true);

@@ -1,0 +1,144 @@
+// The presence questions' loader on its own, against loopback services: what
+// it asks, what it keeps, and when it gives up.
+#include "platform/NetworkLocator.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestMain.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+
+using namespace lanque;
+using test::LoopbackServer;
+
+namespace {
+
+// One loader on loopback, and the answers it gave.
+struct Loader {
+    explicit Loader(std::chrono::milliseconds timeLimit = LocatedTimeLimit)
+        : locator([this]() -> QNetworkAccessManager & { return network; },
+                  {QStringLiteral("127.0.0.1")}, timeLimit) {
+        QObject::connect(&locator, &Locator::Answered, &locator,
+                         [this](QuestionId, const Located &answer) { answers.append(answer); });
+    }
+    // Asks `address` and waits for its one answer.
+    std::optional<Located> ask(const QString &address, int waitMs = 20000) {
+        const qsizetype before = answers.size();
+        locator.Locate(address);
+        if (!QTest::qWaitFor([&] { return answers.size() > before; }, waitMs))
+            return std::nullopt;
+        return answers.last();
+    }
+    QNetworkAccessManager network;
+    NetworkLocator locator;
+    QList<Located> answers;
+};
+
+bool sentACookie(const QByteArray &head) {
+    for (const QByteArray &line : head.split('\n')) {
+        if (line.toLower().startsWith("cookie:"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPresenceLoader : public QObject {
+    Q_OBJECT
+
+    LoopbackServer server{[this](const QByteArray &target) {
+        if (target.startsWith("/to?")) // a redirect to whatever follows
+            return LoopbackServer::redirect(QByteArray::fromPercentEncoding(target.mid(4)));
+        if (target == "/with-cookie") { // sets a cookie, then sends on to its own site
+            LoopbackServer::Response cookie = LoopbackServer::redirect("/after-cookie");
+            cookie.headers = "Set-Cookie: session=kept; Path=/; Max-Age=3600\r\n";
+            return cookie;
+        }
+        if (target == "/silent") {
+            LoopbackServer::Response silent;
+            silent.answered = false;
+            return silent;
+        }
+        return LoopbackServer::image(test::solidPng(4, 4, Qt::green));
+    }};
+
+    QString redirectTo(const QString &address) const {
+        return server.url(QStringLiteral("/to?") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(address)));
+    }
+
+private Q_SLOTS:
+    // Only http and https are asked, first or on the way; anything else is
+    // refused, not tried.
+    void onlyTheWebIsAsked_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("redirected");
+        QTest::addColumn<int>("outcome");
+        const QString ftp = QStringLiteral("ftp://127.0.0.1:%1/x").arg(server.port());
+        const QString file = QStringLiteral("file://127.0.0.1/etc/hostname");
+        const QString data = QStringLiteral("data:image/gif;base64,R0lGODlhAQABAAAAACw=");
+        const auto row = [](const char *name, const QString &address, bool redirected,
+                            Located::Outcome outcome) {
+            QTest::newRow(name) << address << redirected << int(outcome);
+        };
+        row("ftp", ftp, false, Located::Outcome::Refused);
+        row("a redirect to ftp", ftp, true, Located::Outcome::Refused);
+        row("file", file, false, Located::Outcome::Refused);
+        row("a redirect to file", file, true, Located::Outcome::Refused);
+        row("a redirect to data", data, true, Located::Outcome::Refused);
+        row("http", server.url(QStringLiteral("/image")), false, Located::Outcome::Answered);
+        row("a redirect to http", server.url(QStringLiteral("/image")), true,
+            Located::Outcome::Answered);
+    }
+    void onlyTheWebIsAsked() {
+        QFETCH(QString, address);
+        QFETCH(bool, redirected);
+        QFETCH(int, outcome);
+        Loader loader;
+        const std::optional<Located> answer =
+            loader.ask(redirected ? redirectTo(address) : address);
+        QVERIFY(answer);
+        QCOMPARE(int(answer->outcome), outcome);
+        if (outcome == int(Located::Outcome::Refused))
+            QCOMPARE(answer->reached, address);
+    }
+
+    // A cookie a service sets is neither sent on the way nor kept for the
+    // next question; a client that keeps cookies would have sent it.
+    void cookiesAreNeitherKeptNorSent() {
+        server.heads.clear();
+        QNetworkAccessManager keeping;
+        for (int i = 0; i < 2; ++i) {
+            QNetworkReply *reply =
+                keeping.get(QNetworkRequest(server.url(QStringLiteral("/with-cookie"))));
+            QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 20000));
+            reply->deleteLater();
+        }
+        QVERIFY2(sentACookie(server.heads.last()), server.heads.last().constData());
+
+        server.heads.clear();
+        Loader loader;
+        QVERIFY(loader.ask(server.url(QStringLiteral("/with-cookie"))));
+        QVERIFY(loader.ask(server.url(QStringLiteral("/with-cookie"))));
+        QCOMPARE(server.heads.size(), 4); // two questions of two hops each
+        for (const QByteArray &head : std::as_const(server.heads))
+            QVERIFY2(!sentACookie(head), head.constData());
+    }
+
+    // A question with no answer ends at its time limit, as timed out.
+    void aSilentServiceEndsAtTheTimeLimit() {
+        Loader loader(std::chrono::milliseconds(300));
+        const std::optional<Located> answer = loader.ask(server.url(QStringLiteral("/silent")));
+        QVERIFY(answer);
+        QCOMPARE(int(answer->outcome), int(Located::Outcome::TimedOut));
+        // The window's questions have the window's 15 s.
+        QCOMPARE(LocatedTimeLimit, std::chrono::milliseconds(15000));
+    }
+};
+
+#include "test_presence_loader.moc"
+
+int main(int argc, char *argv[]) {
+    return lanque::test::run<TestPresenceLoader>(argc, argv);
+}
