@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints one table of medians.
 
-    python3 bench/run.py BUILD_BIN_DIR [RUNS] [chats]
+    python3 bench/run.py BUILD_BIN_DIR [RUNS] [chats|wangwang]
 
-With "chats", only the chat rows and the gate's (to set one build beside another).
+With "chats" or "wangwang", only the gate's row and those rows (to set one build beside
+another, or to look at one thing).
 
 Every figure is measured in this run next to its baseline: start-up and idle
 memory against the text floor (a bare Qt window showing one Chinese caption and
@@ -113,6 +114,50 @@ def handoff(bin_dir, host, number, env, record, runs):
     return cold, warm, release
 
 
+def wangwang_command(bin_dir, host, runs):
+    """lanque --wangwang through the stand-in as the user's proxy: whole-process time of
+    --version, of one account and of 100 (ms, medians of `runs`), and the peak resident
+    memory of --version and of the 100 (MiB)."""
+    env = dict(os.environ, http_proxy=f"http://{host}")
+    for name in ("no_proxy", "NO_PROXY", "DISPLAY", "WAYLAND_DISPLAY"):
+        env.pop(name, None)
+    lanque = os.path.join(bin_dir, "lanque")
+
+    def once(arguments):
+        began = time.perf_counter()
+        process = subprocess.Popen([lanque, *arguments], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        _, _, usage = os.wait4(process.pid, 0)
+        return (time.perf_counter() - began) * 1000, usage.ru_maxrss / 1024
+
+    kinds = {"version": ["--version"], "one": ["--wangwang", "seller"],
+             "hundred": ["--wangwang"] + [f"seller{i}" for i in range(100)]}
+    times = {kind: [] for kind in kinds}
+    peaks = {kind: [] for kind in kinds}
+    for _ in range(runs):
+        for kind, arguments in kinds.items():
+            elapsed, peak = once(arguments)
+            times[kind].append(elapsed)
+            peaks[kind].append(peak)
+    return ({kind: statistics.median(t) for kind, t in times.items()},
+            {kind: statistics.median(p) for kind, p in peaks.items()})
+
+
+def wangwang_rows(delay, times, peaks):
+    # One answer, and the hundred, without the program's own start and end.
+    one = times["one"] - times["version"]
+    hundred = times["hundred"] - times["version"]
+    line = 1.1 * 100 / 4 * one
+    return [
+        (f"lanque --wangwang, 100 accounts, stand-in +{delay} ms a hop (ms, less --version)",
+         hundred, "(100 / 4) × one", 100 / 4 * one, hundred / (100 / 4 * one),
+         "≤ 1.1 × (100 / 4) × one", hundred <= line),
+        (f"lanque --wangwang, 100 accounts, stand-in +{delay} ms, peak RSS (MiB)",
+         peaks["hundred"], "--version", peaks["version"], peaks["hundred"] / peaks["version"],
+         "≤ 1.5 × --version", peaks["hundred"] <= 1.5 * peaks["version"]),
+    ]
+
+
 def chats(bin_dir, quick, runs):
     """Each kind of chat: its floor, and click to handler cold, warm and after the release."""
     home, env, record = recording_desktop()
@@ -130,7 +175,7 @@ def main():
     b = lambda name: os.path.join(bin_dir, name)
     median = statistics.median
 
-    only_chats = len(sys.argv) > 3 and sys.argv[3] == "chats"
+    only = sys.argv[3] if len(sys.argv) > 3 else None  # "chats" or "wangwang": those rows alone
 
     standins = {delay: standin(bin_dir, delay) for delay in DELAYS_MS}
     host = standins[100][1]
@@ -144,9 +189,17 @@ def main():
             rows.append(("a request on a new connection, through the gate (ms)", through,
                          "straight", direct, through / direct, "≤ straight + 5 ms",
                          through <= direct + 5))
-        if only_chats:
+        command_rows = []
+        if only != "chats":
+            for delay, (_, at) in standins.items():
+                command_rows += wangwang_rows(delay, *wangwang_command(bin_dir, at, runs))
+        if only == "chats":
             print_table(runs, rows + chat_rows(chats(bin_dir, standins[0][1], runs)))
             return
+        if only == "wangwang":
+            print_table(runs, rows + command_rows)
+            return
+        rows += command_rows
         bare_start, text_start, lanque_start = start_up(
             [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
             max(runs, 30))

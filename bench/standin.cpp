@@ -1,6 +1,7 @@
 // A stand-in of the QQ and Wangwang services on 127.0.0.1 that answers every
 // request after a fixed delay. Prints its port, then serves until killed.
 //   bench_standin DELAY_MS
+#include "addresses/EndpointSettings.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,13 @@ int main(int argc, char *argv[]) {
     const int delayMs = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
     const QByteArray qqImage = lanque::test::solidPng(77, 22, Qt::darkGreen);
     const QByteArray wangwangImage = lanque::test::solidPng(77, 19, Qt::darkGreen);
-    LoopbackServer server([&](const QByteArray &target) {
+    // Asked as a proxy (an absolute address), it answers for the built-in
+    // hosts, and sends the presence service on to the built-in image host.
+    const QByteArray imageHost =
+        "http://" + lanque::EndpointSettings::builtIn().WangwangImageHost.toLatin1();
+    LoopbackServer server([&](const QByteArray &asked) {
+        const bool proxied = asked.startsWith("http://");
+        const QByteArray target = proxied ? asked.mid(asked.indexOf('/', 7)) : asked;
         const QByteArray path = target.split('?').first();
         // Chats: number 1 goes to the client by the server's redirect, 2 by
         // its page's script; any other is an ordinary page.
@@ -28,7 +35,8 @@ int main(int argc, char *argv[]) {
             return chat;
         }
         LoopbackServer::Response response =
-            path == "/online.ww" ? LoopbackServer::redirect("/online.gif")
+            path == "/online.ww" ? LoopbackServer::redirect(proxied ? imageHost + "/online.gif"
+                                                                    : "/online.gif")
                                  : LoopbackServer::image(path == "/pa" ? qqImage : wangwangImage);
         response.delayMs = delayMs;
         return response;
