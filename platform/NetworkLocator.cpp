@@ -2,7 +2,7 @@
 
 #include "platform/BoundedInflater.h"
 #include "platform/BrowserPane.h"
-#include "rules/SchemePolicy.h"
+#include "rules/SiteRule.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,12 +21,6 @@ const QByteArray UserAgent =
 const QByteArray NavigationAccept =
     "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,"
     "image/apng,*/*;q=0.8,application/signed-exchange;v=b3;q=0.9";
-
-bool mayAsk(const QUrl &url, const QStringList &sites) {
-    const QString scheme = url.scheme();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") &&
-           hostIsOnSites(url.host(), sites);
-}
 
 QString text(const QUrl &url) {
     return QString::fromUtf8(url.toEncoded());
@@ -73,7 +67,7 @@ QuestionId NetworkLocator::Locate(const QString &address) {
     m_answer = Located{};
     m_timeLimit.start();
     const QUrl url(address, QUrl::StrictMode);
-    if (!mayAsk(url, m_sites)) {
+    if (!isWebAddressOnSites(url, m_sites)) {
         m_answer.reached = address;
         const QuestionId id = m_asking;
         end(Located::Outcome::Refused);
@@ -144,7 +138,7 @@ void NetworkLocator::onFinished() {
             m_answer.reached = text(next);
             return end(Located::Outcome::Failed);
         }
-        if (!mayAsk(next, m_sites)) {
+        if (!isWebAddressOnSites(next, m_sites)) {
             m_answer.reached = text(next);
             return end(Located::Outcome::Refused);
         }

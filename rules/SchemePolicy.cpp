@@ -27,10 +27,6 @@ QString schemeOf(const QString &address) {
     return address.left(colon).toLower();
 }
 
-bool isWebScheme(const QString &scheme) {
-    return scheme == u"http" || scheme == u"https";
-}
-
 bool isMessengerScheme(const QString &scheme) {
     static const std::array<QStringView, 6> messengers{u"msnim",   u"ymsgr", u"callto",
                                                        u"tencent", u"aliim", u"wangwang"};

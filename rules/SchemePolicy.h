@@ -1,7 +1,8 @@
 #pragma once
 
+#include "rules/SiteRule.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace lanque {
 
@@ -14,8 +15,6 @@ enum class SchemeRoute {
 // The scheme of `address` in lower case, or an empty string when it has none.
 QString schemeOf(const QString &address);
 
-// The web: http and https.
-bool isWebScheme(const QString &scheme);
 // MSN, Yahoo and Skype, and the QQ and Wangwang clients' own schemes that the
 // chat and message services lead to.
 bool isMessengerScheme(const QString &scheme);
@@ -27,17 +26,6 @@ SchemeRoute routeForScheme(const QString &scheme);
 
 inline SchemeRoute routeForAddress(const QString &address) {
     return routeForScheme(schemeOf(address));
-}
-
-// Whether `host` (lower case, as the engine gives it) is one of `sites` or a
-// name under one of them: "wpa.qq.com" is on "qq.com", "evilqq.com" is not.
-inline bool hostIsOnSites(QStringView host, const QStringList &sites) {
-    for (const QString &site : sites) {
-        if (host == site || (host.size() > site.size() && host.endsWith(site) &&
-                             host.at(host.size() - site.size() - 1) == u'.'))
-            return true;
-    }
-    return false;
 }
 
 } // namespace lanque

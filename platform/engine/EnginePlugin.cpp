@@ -5,7 +5,7 @@
 #include "platform/engine/PageRetirement.h"
 #include "platform/engine/RendererLedger.h"
 #include "platform/engine/SiteGate.h"
-#include "rules/SchemePolicy.h"
+#include "rules/SiteRule.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "platform/engine/GateReach.h"
 
-#include "rules/SchemePolicy.h"
+#include "rules/SiteRule.h"
 
 #include <utility>
 
