@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and opens the window.
+# Installs and builds what running needs, and opens the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The build says nothing unless it fails.
 log=$(mktemp)
-if ! scripts/setup.sh >"$log" 2>&1; then
+if ! scripts/setup.sh --run >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     exit 1

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian 12), then configures and
-# builds into build/. Extra arguments go to the CMake configure step.
+# Installs what the build needs (Debian 12), then configures and builds into
+# build/.
+#   scripts/setup.sh         everything: the program, its tests and benchmarks
+#   scripts/setup.sh --run   only what opening the window needs: the program
+# Extra arguments go to the CMake configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
+only_run=false
+if [ "${1:-}" = "--run" ]; then
+    only_run=true
+    shift
+fi
+
+# To build the program and run it.
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin libgl-dev
@@ -13,13 +23,25 @@ packages=(
     fonts-noto-cjk   # Chinese serif and sans faces, for "宋体" and "黑体"
     xdg-utils        # the desktop's open action
     qt6-translations-l10n  # Qt's own texts (a box's button, an input's menu) in Chinese
-    xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
-    x11-utils        # xwininfo, which sees the window come up in the quiet-terminal test
-    dbus at-spi2-core  # the accessibility bus, for the screen-reader test
-    dpkg-dev lintian appstream desktop-file-utils  # the package and its entries, checked
 )
+# To test it as well.
+if ! $only_run; then
+    packages+=(
+        xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
+        x11-utils        # xwininfo, which sees the window come up in the quiet-terminal test
+        dbus at-spi2-core  # the accessibility bus, for the screen-reader test
+        dpkg-dev lintian appstream desktop-file-utils  # the package and its entries, checked
+    )
+fi
 
 ensure_packages "${packages[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build --parallel "$(nproc)"
+if $only_run; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+        -DLANQUE_BENCHMARKS=OFF "$@"
+    cmake --build build --parallel "$(nproc)" --target lanque
+else
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        -DLANQUE_BENCHMARKS=ON "$@"
+    cmake --build build --parallel "$(nproc)"
+fi

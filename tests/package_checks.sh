@@ -10,6 +10,8 @@ trap 'rm -rf "$staging"' EXIT
 cmake --install "$build_dir" --prefix "$staging/usr" >/dev/null
 desktop-file-validate "$staging/usr/share/applications/cn.shizhu.lanque.desktop"
 appstreamcli validate --no-net "$staging/usr/share/metainfo/cn.shizhu.lanque.metainfo.xml"
-"$source_dir/scripts/package.sh" >"$staging/package.log" 2>&1 || { cat "$staging/package.log"; exit 1; }
-lintian --fail-on error,warning "$source_dir"/build/package/lanque_*.deb
+# The package is built under the build folder this test was given.
+PACKAGE_BUILD_DIR="$(realpath "$build_dir")/package" "$source_dir/scripts/package.sh" \
+    >"$staging/package.log" 2>&1 || { cat "$staging/package.log"; exit 1; }
+lintian --fail-on error,warning "$(realpath "$build_dir")"/package/lanque_*.deb
 echo "package checks passed"
