@@ -13,10 +13,6 @@ namespace lanque {
 // reported as failed: a service that never answers gets no longer than this.
 inline constexpr std::chrono::milliseconds NavigationTimeLimit = std::chrono::seconds(15);
 
-// The languages the panes and presence questions ask the services for: the
-// window speaks Chinese whatever the system's locale.
-inline constexpr char ServiceLanguages[] = "zh-CN,zh;q=0.9";
-
 // An embedded browser pane as the window logic sees it.
 //
 // Every navigation id is reported exactly once by NavigateComplete2, and

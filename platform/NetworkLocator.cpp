@@ -1,7 +1,7 @@
 #include "platform/NetworkLocator.h"
 
 #include "platform/BoundedInflater.h"
-#include "platform/BrowserPane.h"
+#include "platform/ServiceLanguages.h"
 #include "rules/SiteRule.h"
 
 #include <QNetworkAccessManager>

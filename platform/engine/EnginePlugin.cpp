@@ -1,6 +1,7 @@
 // The browser engine module: Qt WebEngine behind the program's EngineModule.
 
 #include "platform/EngineModule.h"
+#include "platform/ServiceLanguages.h"
 #include "platform/engine/PageLoader.h"
 #include "platform/engine/PageRetirement.h"
 #include "platform/engine/RendererLedger.h"
