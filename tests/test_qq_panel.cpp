@@ -26,40 +26,56 @@ private Q_SLOTS:
         const QString groupDefault = test::testSettings().DefaultGroupNumber;
         const QString personEmpty = QStringLiteral("请输入对方QQ帐号!");
         const QString personRefused = QStringLiteral("请输入对方QQ的数字帐号！");
+        // A row by its fields; what is not named is empty.
+        struct Row {
+            QString button{};
+            QString typed{};
+            QString message{};
+            QString textAfter{};
+            QStringList navigated{};
+            QStringList opened{};
+            QStringList list{};
+        };
+        const auto row = [](const char *name, const Row &r) {
+            QTest::newRow(name) << r.button << r.typed << r.message << r.textAfter << r.navigated
+                                << r.opened << r.list;
+        };
+        const QString query = QStringLiteral("cmdQchaxun");
+        const QString chat = QStringLiteral("cmdQliao");
+        const QString join = QStringLiteral("cmdQgp");
 
-        QTest::newRow("query, empty") << "cmdQchaxun" << QString() << personEmpty << QString()
-                                      << QStringList() << QStringList() << QStringList();
-        QTest::newRow("query, not a number") << "cmdQchaxun"
-                                             << "abc" << personRefused << qqDefault << QStringList()
-                                             << QStringList() << QStringList();
-        QTest::newRow("query, a number")
-            << "cmdQchaxun"
-            << "12345" << QString() << "12345"
-            << QStringList{QStringLiteral("http://qq-presence.test/pa?p=2:12345:41")}
-            << QStringList() << QStringList{QStringLiteral("12345")};
-        QTest::newRow("chat, empty") << "cmdQliao" << QString() << personEmpty << QString()
-                                     << QStringList() << QStringList() << QStringList();
-        QTest::newRow("chat, not a number") << "cmdQliao"
-                                            << "12三" << personRefused << qqDefault << QStringList()
-                                            << QStringList() << QStringList();
-        QTest::newRow("chat, a number")
-            << "cmdQliao"
-            << "12345" << QString() << "12345"
-            << QStringList{QStringLiteral(
-                   "http://qq-presence.test/msgrd?V=1&Uin=12345&Site=maker.test&Menu=yes")}
-            << QStringList() << QStringList();
-        QTest::newRow("join, empty")
-            << "cmdQgp" << QString() << QStringLiteral("请输入QQ群号!") << QString()
-            << QStringList() << QStringList() << QStringList();
-        QTest::newRow("join, not a number")
-            << "cmdQgp"
-            << "abc" << QStringLiteral("请输入QQ群的数字帐号！") << groupDefault << QStringList()
-            << QStringList() << QStringList();
-        QTest::newRow("join, a number")
-            << "cmdQgp"
-            << "87654321" << QString() << "87654321" << QStringList()
-            << QStringList{QStringLiteral("http://qq-group.test/#jointhegroup/gid/87654321")}
-            << QStringList();
+        row("query, empty", {.button = query, .message = personEmpty});
+        row("query, not a number", {.button = query,
+                                    .typed = QStringLiteral("abc"),
+                                    .message = personRefused,
+                                    .textAfter = qqDefault});
+        row("query, a number",
+            {.button = query,
+             .typed = QStringLiteral("12345"),
+             .textAfter = QStringLiteral("12345"),
+             .navigated = {QStringLiteral("http://qq-presence.test/pa?p=2:12345:41")},
+             .list = {QStringLiteral("12345")}});
+        row("chat, empty", {.button = chat, .message = personEmpty});
+        row("chat, not a number", {.button = chat,
+                                   .typed = QStringLiteral("12三"),
+                                   .message = personRefused,
+                                   .textAfter = qqDefault});
+        row("chat, a number",
+            {.button = chat,
+             .typed = QStringLiteral("12345"),
+             .textAfter = QStringLiteral("12345"),
+             .navigated = {QStringLiteral(
+                 "http://qq-presence.test/msgrd?V=1&Uin=12345&Site=maker.test&Menu=yes")}});
+        row("join, empty", {.button = join, .message = QStringLiteral("请输入QQ群号!")});
+        row("join, not a number", {.button = join,
+                                   .typed = QStringLiteral("abc"),
+                                   .message = QStringLiteral("请输入QQ群的数字帐号！"),
+                                   .textAfter = groupDefault});
+        row("join, a number",
+            {.button = join,
+             .typed = QStringLiteral("87654321"),
+             .textAfter = QStringLiteral("87654321"),
+             .opened = {QStringLiteral("http://qq-group.test/#jointhegroup/gid/87654321")}});
     }
     void actions() {
         QFETCH(QString, button);
