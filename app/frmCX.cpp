@@ -1,4 +1,5 @@
 #include "app/frmCX.h"
+#include "panels/WindowTexts.h"
 
 #include "app/Accessibility.h"
 #include "app/ClickableLabel.h"
@@ -139,7 +140,7 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
     , m_addresses(settings) {
     installAccessibleRoles();
     setObjectName(QStringLiteral("frmCX"));
-    setWindowTitle(QStringLiteral("蓝鹊在线聊天工具"));
+    setWindowTitle(texts::WindowTitle);
     setWindowIcon(pictures::windowIcon());
     setFont(fonts::song(9));
     setFixedSize(px(5475), px(5370));
@@ -185,96 +186,84 @@ void frmCX::buildControls() {
     WindowModel &m = m_model;
     m.frmCX = this;
 
-    m.cmdAbout = button(this, "cmdAbout", twips(4440, 1320, 975, 375), QStringLiteral("石竹站点"));
-    m.cmdAbout->setToolTip(QStringLiteral("石竹主力站点"));
+    m.cmdAbout = button(this, "cmdAbout", twips(4440, 1320, 975, 375), texts::AboutCaption);
+    m.cmdAbout->setToolTip(texts::AboutTip);
 
     auto *banner = picture(this, "LQPic", twips(0, 0, 5535, 1215), pictures::banner);
     m.lblAD = place<ClickableLabel>(banner, "lblAD", twips(4680, 400, 855, 255));
-    m.lblAD->setText(QStringLiteral("石竹建站"));
+    m.lblAD->setText(texts::AdCaption);
     setTextColour(m.lblAD, QColor(0xff, 0xff, 0xff));
-    m.lblAD->setToolTip(QStringLiteral("域名空间注册，享受站长生活"));
+    m.lblAD->setToolTip(texts::AdTip);
     m.lblDaohang = place<ClickableLabel>(banner, "lblDaohang", twips(4680, 120, 855, 255));
-    m.lblDaohang->setText(QStringLiteral("网址导航"));
+    m.lblDaohang->setText(texts::DirectoryCaption);
     setTextColour(m.lblDaohang, QColor(0xff, 0x80, 0x00));
     m.lblDaohang->setCursor(pictures::pointingCursor());
-    m.lblDaohang->setToolTip(QStringLiteral("全国网址导航，还有常州地区导航"));
-    auto *lblFor = label(banner, "lblFor", twips(840, 720, 4455, 255),
-                         QStringLiteral("集QQ、MSN、SKYPE、雅虎和淘宝于一体在线聊天工具"));
+    m.lblDaohang->setToolTip(texts::DirectoryTip);
+    auto *lblFor = label(banner, "lblFor", twips(840, 720, 4455, 255), texts::Slogan);
     setTextColour(lblFor, lblFor->palette().color(QPalette::HighlightedText));
     lblFor->setFont(fonts::song(9));
-    auto *lblLQ =
-        label(banner, "lblLQ", twips(480, 240, 3255, 495), QStringLiteral("蓝鹊在线聊天工具"));
+    auto *lblLQ = label(banner, "lblLQ", twips(480, 240, 3255, 495), texts::WindowTitle);
     setTextColour(lblLQ, QColor(0xe0, 0xe0, 0xe0));
     QFont title = fonts::hei(18);
     title.setBold(true);
     lblLQ->setFont(title);
 
-    m.cmdOther = button(this, "cmdOther", twips(2280, 1320, 975, 375), QStringLiteral("其他工具"));
-    m.cmdWangwang =
-        button(this, "cmdWangwang", twips(1200, 1320, 1095, 375), QStringLiteral("旺旺工具"));
-    m.cmdQQ = button(this, "cmdQQ", twips(120, 1320, 1095, 375), QStringLiteral("QQ工具"));
+    m.cmdOther = button(this, "cmdOther", twips(2280, 1320, 975, 375), texts::OtherTab);
+    m.cmdWangwang = button(this, "cmdWangwang", twips(1200, 1320, 1095, 375), texts::WangwangTab);
+    m.cmdQQ = button(this, "cmdQQ", twips(120, 1320, 1095, 375), texts::QqTab);
 
-    m.fraOther =
-        frame(this, "fraOther", twips(120, 1800, 5295, 3495), QStringLiteral("其他在线工具"));
+    m.fraOther = frame(this, "fraOther", twips(120, 1800, 5295, 3495), texts::OtherFrame);
     m.txtOther = place<QLineEdit>(m.fraOther, "txtOther", twips(1200, 720, 2775, 285));
     m.txtOther->setValidator(new SendableText(m.txtOther));
     m.txtOther->setAlignment(Qt::AlignCenter);
     auto *fraCaozuo =
-        frame(m.fraOther, "fraCaozuo", twips(120, 1320, 5055, 2055), QStringLiteral("操作栏"));
-    m.cmdSkype = button(fraCaozuo, "cmdSkype", twips(2520, 1320, 2295, 375),
-                        QStringLiteral("和Tom-Skype 语聊"));
-    m.cmdYahoo = button(fraCaozuo, "cmdYahoo", twips(2520, 720, 2295, 375),
-                        QStringLiteral("点这里和我Yahoo 聊天"));
+        frame(m.fraOther, "fraCaozuo", twips(120, 1320, 5055, 2055), texts::ActionsFrame);
+    m.cmdSkype = button(fraCaozuo, "cmdSkype", twips(2520, 1320, 2295, 375), texts::SkypeButton);
+    m.cmdYahoo = button(fraCaozuo, "cmdYahoo", twips(2520, 720, 2295, 375), texts::YahooButton);
     auto *cmdMSN = place<QToolButton>(fraCaozuo, "cmdMSN", twips(240, 720, 2055, 975));
-    cmdMSN->setText(QStringLiteral("点这里和我MSN 聊天"));
+    cmdMSN->setText(texts::MsnButton);
     cmdMSN->setIcon(QIcon(pictures::msnIcon(2)));
     cmdMSN->setIconSize(QSize(20, 20));
     cmdMSN->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     cmdMSN->setFocusPolicy(Qt::StrongFocus);
     m.cmdMSN = cmdMSN;
-    label(m.fraOther, "lblexp", twips(4080, 720, 1095, 255), QStringLiteral("例如：xq301"));
-    label(m.fraOther, "lblOther", twips(480, 360, 1575, 255), QStringLiteral("请输入其他帐号:"));
+    label(m.fraOther, "lblexp", twips(4080, 720, 1095, 255), texts::OtherExample);
+    label(m.fraOther, "lblOther", twips(480, 360, 1575, 255), texts::OtherPrompt);
 
     // Below the client area: the hidden pane never shows, whatever it loads.
     auto *hiddenPaneSpot = place<QWidget>(this, "LQWBrowser1", twips(2520, 6360, 1935, 1575));
     // Nobody sees it, so it takes no focus either.
     hiddenPaneSpot->setFocusPolicy(Qt::NoFocus);
 
-    m.fraWangwang =
-        frame(this, "fraWangwang", twips(120, 1800, 5295, 3495), QStringLiteral("旺旺在线查询"));
-    m.cmdAlichn = button(m.fraWangwang, "cmdAlichn", twips(3240, 1560, 1695, 375),
-                         QStringLiteral("发送贸易通信息"));
+    m.fraWangwang = frame(this, "fraWangwang", twips(120, 1800, 5295, 3495), texts::WangwangFrame);
+    m.cmdAlichn =
+        button(m.fraWangwang, "cmdAlichn", twips(3240, 1560, 1695, 375), texts::TradeMessageButton);
     m.cmdTliao = button(m.fraWangwang, "cmdTliao", twips(1800, 1560, 1335, 375),
-                        QStringLiteral("发送旺旺信息"));
-    m.cmdTchaxun = button(m.fraWangwang, "cmdTchaxun", twips(360, 1560, 1335, 375),
-                          QStringLiteral("查询是否在线"));
+                        texts::WangwangMessageButton);
+    m.cmdTchaxun =
+        button(m.fraWangwang, "cmdTchaxun", twips(360, 1560, 1335, 375), texts::QueryButton);
     m.cmbTaobao = editableCombo(m.fraWangwang, "cmbTaobao", twips(1440, 960, 2415, 315));
     auto *fraTaobao =
-        frame(m.fraWangwang, "fraTaobao", twips(360, 2280, 4575, 1095), QStringLiteral("状态"));
+        frame(m.fraWangwang, "fraTaobao", twips(360, 2280, 4575, 1095), texts::StatusFrame);
     m.imgThide =
         picture(fraTaobao, "imgThide", twips(1680, 360, 1155, 270), pictures::offlineBadge);
     m.imgTshow = picture(fraTaobao, "imgTshow", twips(1680, 360, 1155, 285), pictures::onlineBadge);
     m.imgTshow->hide();
     m.lblTStatus =
-        label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), QStringLiteral("准备ing..."));
+        label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), texts::WangwangReady);
     m.lblTStatus->setAlignment(Qt::AlignCenter);
-    label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255),
-          QStringLiteral("请输入查询的旺旺号:"));
+    label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255), texts::WangwangPrompt);
 
-    m.fraQQ = frame(this, "fraQQ", twips(120, 1800, 5295, 3495), QStringLiteral("QQ在线查询"));
+    m.fraQQ = frame(this, "fraQQ", twips(120, 1800, 5295, 3495), texts::QqFrame);
     // Below the frame's lower edge: holds the group address prefix, never seen,
     // so nobody can focus it or type into it unseen; the program writes it.
     m.txtQqun = place<QLineEdit>(m.fraQQ, "txtQqun", twips(1560, 4200, 2895, 285));
     m.txtQqun->setFocusPolicy(Qt::NoFocus);
     m.txtQqun->setReadOnly(true);
-    m.cmdQgp =
-        button(m.fraQQ, "cmdQgp", twips(3360, 1320, 1335, 375), QStringLiteral("立即加入Q群"));
-    m.cmdQliao =
-        button(m.fraQQ, "cmdQliao", twips(2160, 1320, 1095, 375), QStringLiteral("临时聊天"));
-    m.cmdQchaxun =
-        button(m.fraQQ, "cmdQchaxun", twips(600, 1320, 1455, 375), QStringLiteral("查询是否在线"));
-    auto *fraStatus =
-        frame(m.fraQQ, "fraStatus", twips(720, 2040, 3855, 1275), QStringLiteral("状态"));
+    m.cmdQgp = button(m.fraQQ, "cmdQgp", twips(3360, 1320, 1335, 375), texts::JoinGroupButton);
+    m.cmdQliao = button(m.fraQQ, "cmdQliao", twips(2160, 1320, 1095, 375), texts::QqChatButton);
+    m.cmdQchaxun = button(m.fraQQ, "cmdQchaxun", twips(600, 1320, 1455, 375), texts::QueryButton);
+    auto *fraStatus = frame(m.fraQQ, "fraStatus", twips(720, 2040, 3855, 1275), texts::StatusFrame);
     m_visiblePaneHost = place<QWidget>(fraStatus, "LQWBrowser", twips(840, 240, 1815, 880));
     // What the pane shows lies inside the frame, not over its caption's line.
     keepInsideContents(fraStatus, m_visiblePaneHost);
@@ -282,16 +271,15 @@ void frmCX::buildControls() {
     // the window. It shows no focus, so Tab passes it by.
     m_visiblePaneHost->setFocusPolicy(Qt::NoFocus);
     m.cmbQQ = editableCombo(m.fraQQ, "cmbQQ", twips(1440, 840, 2415, 315));
-    auto *lblQL = label(m.fraQQ, "lblQL", twips(360, 480, 2535, 255),
-                        QStringLiteral("请输入查询的QQ帐号或QQ群号:"));
-    lblQL->setToolTip(QStringLiteral("对方QQ帐号"));
+    auto *lblQL = label(m.fraQQ, "lblQL", twips(360, 480, 2535, 255), texts::QqPrompt);
+    lblQL->setToolTip(texts::QqPromptTip);
 
-    banner->setAccessibleName(QStringLiteral("蓝鹊在线聊天工具"));
-    hiddenPaneSpot->setAccessibleName(QStringLiteral("旺旺后台查询"));
-    m_visiblePaneHost->setAccessibleName(QStringLiteral("QQ在线状态"));
-    m.imgThide->setAccessibleName(QStringLiteral("给我留言"));
-    m.imgTshow->setAccessibleName(QStringLiteral("和我联系"));
-    m.txtQqun->setAccessibleName(QStringLiteral("QQ群地址"));
+    banner->setAccessibleName(texts::WindowTitle);
+    hiddenPaneSpot->setAccessibleName(texts::HiddenPaneName);
+    m_visiblePaneHost->setAccessibleName(texts::QqStatusName);
+    m.imgThide->setAccessibleName(texts::OfflineBadgeName);
+    m.imgTshow->setAccessibleName(texts::OnlineBadgeName);
+    m.txtQqun->setAccessibleName(texts::GroupAddressName);
     nameInputAfterItsLabel(lblQL, m.cmbQQ);
     nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblTL")), m.cmbTaobao);
     nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblOther")), m.txtOther);

@@ -1,4 +1,5 @@
 #include "panels/OtherPanel.h"
+#include "panels/WindowTexts.h"
 
 #include "addresses/ServiceAddresses.h"
 #include "platform/BrowserPane.h"
@@ -17,19 +18,17 @@ OtherPanel::OtherPanel(const WindowModel &window, const ServiceAddresses &addres
     , m_hiddenPane(hiddenPane)
     , m_infoBox(infoBox) {
     connect(m_window.cmdMSN, &QAbstractButton::clicked, this,
-            [this] { handOff(QStringLiteral("请输入MSN帐号!"), &ServiceAddresses::MsnAddress); });
-    connect(m_window.cmdYahoo, &QAbstractButton::clicked, this, [this] {
-        handOff(QStringLiteral("请输入YAHOO帐号!"), &ServiceAddresses::YahooAddress);
-    });
-    connect(m_window.cmdSkype, &QAbstractButton::clicked, this, [this] {
-        handOff(QStringLiteral("请输入Tom-Skype帐号!"), &ServiceAddresses::SkypeAddress);
-    });
+            [this] { handOff(texts::MsnEmpty, &ServiceAddresses::MsnAddress); });
+    connect(m_window.cmdYahoo, &QAbstractButton::clicked, this,
+            [this] { handOff(texts::YahooEmpty, &ServiceAddresses::YahooAddress); });
+    connect(m_window.cmdSkype, &QAbstractButton::clicked, this,
+            [this] { handOff(texts::SkypeEmpty, &ServiceAddresses::SkypeAddress); });
 }
 
 void OtherPanel::handOff(const QString &emptyMessage, AddressOf addressOf) {
     const QString account = m_window.txtOther->text();
     if (account.isEmpty()) {
-        m_infoBox.show(m_window.frmCX, emptyMessage, InfoBoxTitle);
+        m_infoBox.show(m_window.frmCX, emptyMessage, texts::InfoBoxTitle);
         m_window.txtOther->setFocus();
         return;
     }

@@ -1,4 +1,5 @@
 #include "panels/PresenceDetector.h"
+#include "panels/WindowTexts.h"
 
 #include <QLabel>
 #include <utility>
@@ -16,18 +17,18 @@ PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineIma
     connect(&m_locator, &Locator::Answered, this, &PresenceDetector::onAnswered);
     // Never as an answer of the service: nobody asked it.
     connect(&hiddenPane, &BrowserPane::EngineStopped, this,
-            [this] { show(false, EngineStoppedText); });
+            [this] { show(false, texts::EngineStoppedText); });
     connect(&hiddenPane, &BrowserPane::NavigateComplete2, this,
             [this](NavigationId, const QString &, Ended ended) {
                 if (ended == Ended::EngineStopped)
-                    show(false, EngineStoppedText);
+                    show(false, texts::EngineStoppedText);
             });
 }
 
 void PresenceDetector::ask(const QString &presenceAddress) {
     m_query = m_locator.Locate(presenceAddress);
     // The badge stays as it was until the answer comes.
-    m_window.lblTStatus->setText(QStringLiteral("检查ing..."));
+    m_window.lblTStatus->setText(texts::WangwangChecking);
 }
 
 void PresenceDetector::onAnswered(QuestionId id, const Located &answer) {
@@ -39,11 +40,11 @@ void PresenceDetector::onAnswered(QuestionId id, const Located &answer) {
 void PresenceDetector::show(PresenceAnswer answer) {
     switch (answer) {
     case PresenceAnswer::Offline:
-        return show(false, QStringLiteral("旺旺不在线..."));
+        return show(false, texts::WangwangOffline);
     case PresenceAnswer::Online:
-        return show(true, QStringLiteral("旺旺在线..."));
+        return show(true, texts::WangwangOnline);
     case PresenceAnswer::Failed:
-        return show(false, QStringLiteral("查询失败..."));
+        return show(false, texts::WangwangFailed);
     }
 }
 

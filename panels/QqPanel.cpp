@@ -1,4 +1,5 @@
 #include "panels/QqPanel.h"
+#include "panels/WindowTexts.h"
 
 #include "addresses/ServiceAddresses.h"
 #include "platform/BrowserPane.h"
@@ -52,14 +53,13 @@ void QqPanel::onAnswered(QuestionId id, const Located &answer) {
     // whatever its label; an answer that is none says so, and no answer
     // says that.
     if (!answer.answeredWith2xx())
-        m_visiblePane.ShowNotice(QStringLiteral("无法连接QQ服务"));
+        m_visiblePane.ShowNotice(texts::QqNoAnswer);
     else if (!answer.bodyWhole || !m_visiblePane.ShowPicture(answer.body))
-        m_visiblePane.ShowNotice(QStringLiteral("QQ服务未返回状态图片"));
+        m_visiblePane.ShowNotice(texts::QqNoPicture);
 }
 
 void QqPanel::showFailure() {
-    m_visiblePane.ShowNotice(m_engineStopped ? EngineStoppedText
-                                             : QStringLiteral("无法连接QQ服务"));
+    m_visiblePane.ShowNotice(m_engineStopped ? texts::EngineStoppedText : texts::QqNoAnswer);
 }
 
 void QqPanel::showChatEnded(Ended ended) {
@@ -73,12 +73,12 @@ void QqPanel::showChatEnded(Ended ended) {
 std::optional<QString> QqPanel::checkedNumber(const Check &check) {
     const QString text = m_window.cmbQQ->currentText();
     if (text.isEmpty()) {
-        m_infoBox.show(m_window.frmCX, check.emptyMessage, InfoBoxTitle);
+        m_infoBox.show(m_window.frmCX, check.emptyMessage, texts::InfoBoxTitle);
         m_window.cmbQQ->setFocus();
         return std::nullopt;
     }
     if (!m_numericTest.isNumeric(text)) {
-        m_infoBox.show(m_window.frmCX, check.refusalMessage, InfoBoxTitle);
+        m_infoBox.show(m_window.frmCX, check.refusalMessage, texts::InfoBoxTitle);
         m_window.cmbQQ->setFocus();
         assignComboText(m_window.cmbQQ, check.defaultNumber);
         return std::nullopt;
@@ -87,10 +87,10 @@ std::optional<QString> QqPanel::checkedNumber(const Check &check) {
 }
 
 namespace {
-const QString PersonEmpty = QStringLiteral("请输入对方QQ帐号!");
-const QString PersonRefused = QStringLiteral("请输入对方QQ的数字帐号！");
-const QString GroupEmpty = QStringLiteral("请输入QQ群号!");
-const QString GroupRefused = QStringLiteral("请输入QQ群的数字帐号！");
+const QString PersonEmpty = texts::QqPersonEmpty;
+const QString PersonRefused = texts::QqPersonRefused;
+const QString GroupEmpty = texts::QqGroupEmpty;
+const QString GroupRefused = texts::QqGroupRefused;
 } // namespace
 
 void QqPanel::onQuery() {
@@ -101,7 +101,7 @@ void QqPanel::onQuery() {
     m_latestChat = 0;
     m_latestQuery = m_locator.Locate(m_addresses.QqPresenceAddress(*number));
     // Nothing of the last answer stays in view while this one is on its way.
-    m_visiblePane.ShowNotice(QStringLiteral("查询中..."));
+    m_visiblePane.ShowNotice(texts::QqAsking);
     m_window.cmbQQ->addItem(*number);
 }
 

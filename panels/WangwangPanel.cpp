@@ -1,4 +1,5 @@
 #include "panels/WangwangPanel.h"
+#include "panels/WindowTexts.h"
 
 #include "addresses/ServiceAddresses.h"
 #include "panels/PresenceDetector.h"
@@ -29,7 +30,7 @@ WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &
 bool WangwangPanel::accountGiven() {
     if (!m_window.cmbTaobao->currentText().isEmpty())
         return true;
-    m_infoBox.show(m_window.frmCX, QStringLiteral("请输入旺旺帐号!"), InfoBoxTitle);
+    m_infoBox.show(m_window.frmCX, texts::WangwangEmpty, texts::InfoBoxTitle);
     m_window.cmbTaobao->setFocus();
     return false;
 }

@@ -12,12 +12,6 @@ class QWidget;
 
 namespace lanque {
 
-// The title of every information box.
-inline const QString InfoBoxTitle = QStringLiteral("蓝鹊在线查询器");
-
-// What the window says once the browser component can load nothing any more.
-inline const QString EngineStoppedText = QStringLiteral("浏览组件已停止，请重启程序");
-
 // The named controls of the window that the panel logic reads and writes.
 struct WindowModel {
     QWidget *frmCX = nullptr;

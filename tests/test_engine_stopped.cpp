@@ -37,17 +37,17 @@ private Q_SLOTS:
         w.c().cmdTliao->click();
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 20000);
         w.c().cmdTliao->click();
-        QVERIFY(w.statusSettles(EngineStoppedText));
+        QVERIFY(w.statusSettles(test::EngineStoppedText));
         QVERIFY(w.badgeIsOffline());
         w.query(QStringLiteral("seller"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
         w.c().cmdTliao->click();
-        QVERIFY(w.statusSettles(EngineStoppedText));
+        QVERIFY(w.statusSettles(test::EngineStoppedText));
         QCOMPARE(reports.last().at(2).value<Ended>(), Ended::EngineStopped);
         w.c().cmdQQ->click();
         w.c().cmdQliao->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.notice() && w.notice()->isVisible() &&
-                                     w.notice()->text() == EngineStoppedText,
+                                     w.notice()->text() == test::EngineStoppedText,
                                  20000);
         w.c().cmdQchaxun->click();
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green).size(), QSize(77, 22), 20000);

@@ -240,7 +240,7 @@ private Q_SLOTS:
         w.c().cmdWangwang->click();
         w.c().cmdAlichn->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.last().startsWith("/msg.aw"), 20000);
-        QVERIFY(w.c().lblTStatus->text() != EngineStoppedText);
+        QVERIFY(w.c().lblTStatus->text() != test::EngineStoppedText);
     }
 
     // A service page's own timer leads to the client, as real chat pages do.

@@ -175,7 +175,8 @@ private Q_SLOTS:
         QTest::newRow("chat handed to the QQ client")
             << "tencent://message/?uin=1" << Ended::HandedOff << QStringList();
         QTest::newRow("engine stopped")
-            << chat << Ended::EngineStopped << QStringList{EngineStoppedText};
+            << chat << Ended::EngineStopped
+            << QStringList{QStringLiteral("浏览组件已停止，请重启程序")};
     }
     void chatNotices() {
         QFETCH(QString, reached);
@@ -218,10 +219,11 @@ private Q_SLOTS:
         QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdQliao);
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::EngineStopped);
-        QCOMPARE(f.visiblePane().notices, QStringList{EngineStoppedText});
+        QCOMPARE(f.visiblePane().notices,
+                 QStringList{QStringLiteral("浏览组件已停止，请重启程序")});
         WindowFixture::click(f.controls().cmdQliao);
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::Failed);
-        QCOMPARE(f.visiblePane().notices.last(), EngineStoppedText);
+        QCOMPARE(f.visiblePane().notices.last(), QStringLiteral("浏览组件已停止，请重启程序"));
         WindowFixture::click(f.controls().cmdQchaxun);
         qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(QString()));
         QCOMPARE(f.visiblePane().notices.last(), QStringLiteral("无法连接QQ服务"));

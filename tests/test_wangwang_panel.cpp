@@ -115,7 +115,7 @@ const QList<PresenceCase> PresenceCases{
     {"a stopped engine is said",
      {{Step::Message, QStringLiteral("seller")},
       {Step::PaneReport, QString(), {}, 0, Ended::EngineStopped}},
-     EngineStoppedText,
+     test::EngineStoppedText,
      false},
     {"a presence answer after a stopped engine",
      {{Step::Message, QStringLiteral("seller")},

@@ -117,6 +117,10 @@ public:
 
 // The sites of the engine tests: their servers listen on 127.0.0.1; other
 // loopback addresses (127.0.0.2) stand for the rest of the world.
+// What the window says once the engine has stopped, as the tests expect it
+// word for word.
+inline const QString EngineStoppedText = QStringLiteral("浏览组件已停止，请重启程序");
+
 inline EngineOptions loopbackSites() {
     // The services stand in on ports the system picks.
     return EngineOptions{.sites = {QStringLiteral("127.0.0.1")}, .ports = {{1024, 65535}}};
