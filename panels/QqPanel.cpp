@@ -4,6 +4,7 @@
 #include "addresses/ServiceAddresses.h"
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
+#include "rules/PresenceRule.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -49,13 +50,16 @@ void QqPanel::onNavigateComplete2(NavigationId id, const QString &, Ended ended)
 void QqPanel::onAnswered(QuestionId id, const Located &answer) {
     if (id != m_latestQuery)
         return;
-    // The status picture as the service served it, known by its bytes
-    // whatever its label; an answer that is none says so, and no answer
-    // says that.
-    if (!answer.answeredWith2xx())
-        m_visiblePane.ShowNotice(texts::QqNoAnswer);
-    else if (!answer.bodyWhole || !m_visiblePane.ShowPicture(answer.body))
-        m_visiblePane.ShowNotice(texts::QqNoPicture);
+    switch (judgeQqPresence(answer)) {
+    case QqPresenceAnswer::NoAnswer:
+        return m_visiblePane.ShowNotice(texts::QqNoAnswer);
+    case QqPresenceAnswer::Picture:
+        if (m_visiblePane.ShowPicture(answer.body))
+            return;
+        [[fallthrough]];
+    case QqPresenceAnswer::NoPicture:
+        return m_visiblePane.ShowNotice(texts::QqNoPicture);
+    }
 }
 
 void QqPanel::showFailure() {

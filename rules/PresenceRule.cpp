@@ -25,4 +25,10 @@ PresenceAnswer judgePresence(const Located &answer, const QString &offlineImage,
     return PresenceAnswer::Failed;
 }
 
+QqPresenceAnswer judgeQqPresence(const Located &answer) {
+    if (!answer.answeredWith2xx())
+        return QqPresenceAnswer::NoAnswer;
+    return answer.bodyWhole ? QqPresenceAnswer::Picture : QqPresenceAnswer::NoPicture;
+}
+
 } // namespace lanque

@@ -16,4 +16,13 @@ enum class PresenceAnswer { Offline, Online, Failed };
 PresenceAnswer judgePresence(const Located &answer, const QString &offlineImage,
                              const QString &imageHost);
 
+enum class QqPresenceAnswer {
+    NoAnswer,  // no answer, an HTTP error, a refused lead, the time limit
+    Picture,   // a whole 2xx body: shown if its bytes decode as a picture, whatever its label
+    NoPicture, // a 2xx answer too long to be a status picture
+};
+
+// What the answer to a QQ presence question holds.
+QqPresenceAnswer judgeQqPresence(const Located &answer);
+
 } // namespace lanque
