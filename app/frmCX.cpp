@@ -149,33 +149,7 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
     buildControls();
     setTabOrder();
 
-    m_visiblePane = platform.createVisiblePane(m_visiblePaneHost);
-    m_hiddenPane = platform.createHiddenPane();
-    m_qqLocator = platform.createLocator();
-    m_wangwangLocator = platform.createLocator();
-    m_qqPanel =
-        std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, *m_qqLocator,
-                                  platform.shellOpen(), platform.infoBox(), platform.numericTest());
-    m_presenceDetector = std::make_unique<PresenceDetector>(
-        m_model, m_addresses.WangwangOfflineImageAddress(), settings.WangwangImageHost,
-        *m_wangwangLocator, *m_hiddenPane);
-    m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
-                                                      platform.infoBox(), *m_presenceDetector);
-    m_otherPanel =
-        std::make_unique<OtherPanel>(m_model, m_addresses, *m_hiddenPane, platform.infoBox());
-    m_headerLinks = std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen());
-    connect(m_model.cmdAbout, &QAbstractButton::clicked, m_headerLinks.get(),
-            &HeaderLinks::cmdAboutClicked);
-    connect(qobject_cast<ClickableLabel *>(m_model.lblAD), &ClickableLabel::clicked,
-            m_headerLinks.get(), &HeaderLinks::lblADClicked);
-    connect(qobject_cast<ClickableLabel *>(m_model.lblDaohang), &ClickableLabel::clicked,
-            m_headerLinks.get(), &HeaderLinks::lblDaohangClicked);
-
-    connect(m_model.cmdQQ, &QAbstractButton::clicked, this, [this] { showPanel(m_model.fraQQ); });
-    connect(m_model.cmdWangwang, &QAbstractButton::clicked, this,
-            [this] { showPanel(m_model.fraWangwang); });
-    connect(m_model.cmdOther, &QAbstractButton::clicked, this,
-            [this] { showPanel(m_model.fraOther); });
+    wirePanels(settings, platform);
 
     Load();
 }
@@ -183,9 +157,20 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
 frmCX::~frmCX() = default;
 
 void frmCX::buildControls() {
-    WindowModel &m = m_model;
-    m.frmCX = this;
+    m_model.frmCX = this;
+    buildHeader();
+    buildOtherPanel();
+    buildHiddenPaneSpot();
+    buildWangwangPanel();
+    buildQqPanel();
+    // The window's own cursor is for its bare surface; the controls keep theirs.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setCursor(Qt::ArrowCursor);
+}
 
+// The banner, its links, the About button and the three panel buttons.
+void frmCX::buildHeader() {
+    WindowModel &m = m_model;
     m.cmdAbout = button(this, "cmdAbout", twips(4440, 1320, 975, 375), texts::AboutCaption);
     m.cmdAbout->setToolTip(texts::AboutTip);
 
@@ -212,6 +197,13 @@ void frmCX::buildControls() {
     m.cmdWangwang = button(this, "cmdWangwang", twips(1200, 1320, 1095, 375), texts::WangwangTab);
     m.cmdQQ = button(this, "cmdQQ", twips(120, 1320, 1095, 375), texts::QqTab);
 
+    banner->setAccessibleName(texts::WindowTitle);
+    fitCaptions(banner);
+}
+
+// The other messengers' panel.
+void frmCX::buildOtherPanel() {
+    WindowModel &m = m_model;
     m.fraOther = frame(this, "fraOther", twips(120, 1800, 5295, 3495), texts::OtherFrame);
     m.txtOther = place<QLineEdit>(m.fraOther, "txtOther", twips(1200, 720, 2775, 285));
     m.txtOther->setValidator(new SendableText(m.txtOther));
@@ -230,11 +222,21 @@ void frmCX::buildControls() {
     label(m.fraOther, "lblexp", twips(4080, 720, 1095, 255), texts::OtherExample);
     label(m.fraOther, "lblOther", twips(480, 360, 1575, 255), texts::OtherPrompt);
 
-    // Below the client area: the hidden pane never shows, whatever it loads.
+    nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblOther")), m.txtOther);
+}
+
+// Below the client area: the hidden pane never shows, whatever it loads.
+void frmCX::buildHiddenPaneSpot() {
     auto *hiddenPaneSpot = place<QWidget>(this, "LQWBrowser1", twips(2520, 6360, 1935, 1575));
     // Nobody sees it, so it takes no focus either.
     hiddenPaneSpot->setFocusPolicy(Qt::NoFocus);
 
+    hiddenPaneSpot->setAccessibleName(texts::HiddenPaneName);
+}
+
+// The Wangwang panel and its status frame.
+void frmCX::buildWangwangPanel() {
+    WindowModel &m = m_model;
     m.fraWangwang = frame(this, "fraWangwang", twips(120, 1800, 5295, 3495), texts::WangwangFrame);
     m.cmdAlichn =
         button(m.fraWangwang, "cmdAlichn", twips(3240, 1560, 1695, 375), texts::TradeMessageButton);
@@ -254,6 +256,14 @@ void frmCX::buildControls() {
     m.lblTStatus->setAlignment(Qt::AlignCenter);
     label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255), texts::WangwangPrompt);
 
+    m.imgThide->setAccessibleName(texts::OfflineBadgeName);
+    m.imgTshow->setAccessibleName(texts::OnlineBadgeName);
+    nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblTL")), m.cmbTaobao);
+}
+
+// The QQ panel and its status pane.
+void frmCX::buildQqPanel() {
+    WindowModel &m = m_model;
     m.fraQQ = frame(this, "fraQQ", twips(120, 1800, 5295, 3495), texts::QqFrame);
     // Below the frame's lower edge: holds the group address prefix, never seen,
     // so nobody can focus it or type into it unseen; the program writes it.
@@ -274,21 +284,40 @@ void frmCX::buildControls() {
     auto *lblQL = label(m.fraQQ, "lblQL", twips(360, 480, 2535, 255), texts::QqPrompt);
     lblQL->setToolTip(texts::QqPromptTip);
 
-    banner->setAccessibleName(texts::WindowTitle);
-    hiddenPaneSpot->setAccessibleName(texts::HiddenPaneName);
     m_visiblePaneHost->setAccessibleName(texts::QqStatusName);
-    m.imgThide->setAccessibleName(texts::OfflineBadgeName);
-    m.imgTshow->setAccessibleName(texts::OnlineBadgeName);
     m.txtQqun->setAccessibleName(texts::GroupAddressName);
     nameInputAfterItsLabel(lblQL, m.cmbQQ);
-    nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblTL")), m.cmbTaobao);
-    nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblOther")), m.txtOther);
+}
 
-    fitCaptions(banner);
+// The panels' logic on the platform's services, and the window's own clicks.
+void frmCX::wirePanels(const EndpointSettings &settings, Platform &platform) {
+    m_visiblePane = platform.createVisiblePane(m_visiblePaneHost);
+    m_hiddenPane = platform.createHiddenPane();
+    m_qqLocator = platform.createLocator();
+    m_wangwangLocator = platform.createLocator();
+    m_qqPanel =
+        std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, *m_qqLocator,
+                                  platform.shellOpen(), platform.infoBox(), platform.numericTest());
+    m_presenceDetector = std::make_unique<PresenceDetector>(
+        m_model, m_addresses.WangwangOfflineImageAddress(), settings.WangwangImageHost,
+        *m_wangwangLocator, *m_hiddenPane);
+    m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
+                                                      platform.infoBox(), *m_presenceDetector);
+    m_otherPanel =
+        std::make_unique<OtherPanel>(m_model, m_addresses, *m_hiddenPane, platform.infoBox());
+    m_headerLinks = std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen());
+    connect(m_model.cmdAbout, &QAbstractButton::clicked, this,
+            [this] { m_headerLinks->cmdAboutClicked(); });
+    connect(qobject_cast<ClickableLabel *>(m_model.lblAD), &ClickableLabel::clicked, this,
+            [this] { m_headerLinks->lblADClicked(); });
+    connect(qobject_cast<ClickableLabel *>(m_model.lblDaohang), &ClickableLabel::clicked, this,
+            [this] { m_headerLinks->lblDaohangClicked(); });
 
-    // The window's own cursor is for its bare surface; the controls keep theirs.
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->setCursor(Qt::ArrowCursor);
+    connect(m_model.cmdQQ, &QAbstractButton::clicked, this, [this] { showPanel(m_model.fraQQ); });
+    connect(m_model.cmdWangwang, &QAbstractButton::clicked, this,
+            [this] { showPanel(m_model.fraWangwang); });
+    connect(m_model.cmdOther, &QAbstractButton::clicked, this,
+            [this] { showPanel(m_model.fraOther); });
 }
 
 void frmCX::setTabOrder() {

@@ -38,6 +38,12 @@ protected:
 
 private:
     void buildControls();
+    void buildHeader();
+    void buildOtherPanel();
+    void buildHiddenPaneSpot();
+    void buildWangwangPanel();
+    void buildQqPanel();
+    void wirePanels(const EndpointSettings &settings, Platform &platform);
     void setTabOrder();
     void Load();
     void showPanel(QWidget *panel);

@@ -5,9 +5,8 @@
 
 namespace lanque {
 
-HeaderLinks::HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen, QObject *parent)
-    : QObject(parent)
-    , m_settings(settings)
+HeaderLinks::HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen)
+    : m_settings(settings)
     , m_shellOpen(shellOpen) {}
 
 void HeaderLinks::cmdAboutClicked() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QObject>
-
 namespace lanque {
 
 struct EndpointSettings;
@@ -9,10 +7,9 @@ class ShellOpen;
 
 // The About button and the two banner labels open the maker's pages in the
 // default web browser. The window reports the three clicks.
-class HeaderLinks final : public QObject {
-    Q_OBJECT
+class HeaderLinks final {
 public:
-    HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen, QObject *parent = nullptr);
+    HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen);
 
     void cmdAboutClicked();
     void lblADClicked();
