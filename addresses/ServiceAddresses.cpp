@@ -89,4 +89,14 @@ QString ServiceAddresses::WangwangOfflineImageAddress() const {
            QStringLiteral("/actions/wbtx/wangwang/1/offline.gif");
 }
 
+QStringList ServiceAddresses::WangwangOfflineImageAddresses() const {
+    const QString offline = WangwangOfflineImageAddress();
+    return {offline, QStringLiteral("https") + offline.mid(4)};
+}
+
+QStringList ServiceAddresses::WangwangImagePrefixes() const {
+    return {QStringLiteral("http://") + m_settings.WangwangImageHost + u'/',
+            QStringLiteral("https://") + m_settings.WangwangImageHost + u'/'};
+}
+
 } // namespace lanque

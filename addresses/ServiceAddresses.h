@@ -3,6 +3,7 @@
 #include "addresses/EndpointSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lanque {
 
@@ -36,6 +37,10 @@ public:
     QString YahooAddress(const QString &input) const;
     QString SkypeAddress(const QString &input) const;
     QString WangwangOfflineImageAddress() const;
+    // The offline image as the service may redirect to it: over http or https.
+    QStringList WangwangOfflineImageAddresses() const;
+    // Where the service's status images lie: its image host, over http or https.
+    QStringList WangwangImagePrefixes() const;
 
     // UTF-8, percent-encoded; letters, digits, "-._~" and "@" are kept as they are.
     static QString encodeComponent(const QString &input);

@@ -24,8 +24,8 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
                 [this, slot](QuestionId, const Located &answer) {
                     const int account = std::exchange(m_asking[slot], -1);
                     const PresenceAnswer judged =
-                        judgePresence(answer, m_addresses.WangwangOfflineImageAddress(),
-                                      m_addresses.settings().WangwangImageHost);
+                        judgePresence(answer, m_addresses.WangwangOfflineImageAddresses(),
+                                      m_addresses.WangwangImagePrefixes());
                     m_anyFailed = m_anyFailed || judged == PresenceAnswer::Failed;
                     m_results[account] =
                         Result{judged == PresenceAnswer::Online    ? QStringLiteral("online")

@@ -149,7 +149,7 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
     buildControls();
     setTabOrder();
 
-    wirePanels(settings, platform);
+    wirePanels(platform);
 
     Load();
 }
@@ -290,7 +290,7 @@ void frmCX::buildQqPanel() {
 }
 
 // The panels' logic on the platform's services, and the window's own clicks.
-void frmCX::wirePanels(const EndpointSettings &settings, Platform &platform) {
+void frmCX::wirePanels(Platform &platform) {
     m_visiblePane = platform.createVisiblePane(m_visiblePaneHost);
     m_hiddenPane = platform.createHiddenPane();
     m_qqLocator = platform.createLocator();
@@ -299,7 +299,7 @@ void frmCX::wirePanels(const EndpointSettings &settings, Platform &platform) {
         std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, *m_qqLocator,
                                   platform.shellOpen(), platform.infoBox(), platform.numericTest());
     m_presenceDetector = std::make_unique<PresenceDetector>(
-        m_model, m_addresses.WangwangOfflineImageAddress(), settings.WangwangImageHost,
+        m_model, m_addresses.WangwangOfflineImageAddresses(), m_addresses.WangwangImagePrefixes(),
         *m_wangwangLocator, *m_hiddenPane);
     m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
                                                       platform.infoBox(), *m_presenceDetector);

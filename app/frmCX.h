@@ -43,7 +43,7 @@ private:
     void buildHiddenPaneSpot();
     void buildWangwangPanel();
     void buildQqPanel();
-    void wirePanels(const EndpointSettings &settings, Platform &platform);
+    void wirePanels(Platform &platform);
     void setTabOrder();
     void Load();
     void showPanel(QWidget *panel);

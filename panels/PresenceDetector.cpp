@@ -6,13 +6,13 @@
 
 namespace lanque {
 
-PresenceDetector::PresenceDetector(const WindowModel &window, QString offlineImageAddress,
-                                   QString imageHost, Locator &locator, BrowserPane &hiddenPane,
-                                   QObject *parent)
+PresenceDetector::PresenceDetector(const WindowModel &window, QStringList offlineImages,
+                                   QStringList imagePrefixes, Locator &locator,
+                                   BrowserPane &hiddenPane, QObject *parent)
     : QObject(parent)
     , m_window(window)
-    , m_offlineImageAddress(std::move(offlineImageAddress))
-    , m_imageHost(std::move(imageHost))
+    , m_offlineImages(std::move(offlineImages))
+    , m_imagePrefixes(std::move(imagePrefixes))
     , m_locator(locator) {
     connect(&m_locator, &Locator::Answered, this, &PresenceDetector::onAnswered);
     // Never as an answer of the service: nobody asked it.
@@ -34,7 +34,7 @@ void PresenceDetector::ask(const QString &presenceAddress) {
 void PresenceDetector::onAnswered(QuestionId id, const Located &answer) {
     // A question that a newer one cut short is not the one shown.
     if (id == m_query)
-        show(judgePresence(answer, m_offlineImageAddress, m_imageHost));
+        show(judgePresence(answer, m_offlineImages, m_imagePrefixes));
 }
 
 void PresenceDetector::show(PresenceAnswer answer) {

@@ -15,8 +15,9 @@ class PresenceDetector final : public QObject {
     Q_OBJECT
 public:
     // `hiddenPane` loads the messages: the status says when its engine stops.
-    PresenceDetector(const WindowModel &window, QString offlineImageAddress, QString imageHost,
-                     Locator &locator, BrowserPane &hiddenPane, QObject *parent = nullptr);
+    PresenceDetector(const WindowModel &window, QStringList offlineImages,
+                     QStringList imagePrefixes, Locator &locator, BrowserPane &hiddenPane,
+                     QObject *parent = nullptr);
 
     // Asks `presenceAddress`; only the answer to the latest question is shown.
     void ask(const QString &presenceAddress);
@@ -27,8 +28,8 @@ private:
     void show(bool onlineBadge, const QString &status);
 
     const WindowModel &m_window;
-    const QString m_offlineImageAddress;
-    const QString m_imageHost;
+    const QStringList m_offlineImages;
+    const QStringList m_imagePrefixes;
     Locator &m_locator;
     QuestionId m_query = 0; // questions are numbered from 1
 };

@@ -5,20 +5,14 @@
 
 namespace lanque {
 
-PresenceAnswer judgePresence(const Located &answer, const QString &offlineImage,
-                             const QString &imageHost) {
+PresenceAnswer judgePresence(const Located &answer, const QStringList &offlineImages,
+                             const QStringList &imagePrefixes) {
     using Outcome = Located::Outcome;
-    // The service's images come over http or https, whichever it redirects to.
-    const auto overEither = [](const QString &address) {
-        const QString rest = address.section(u':', 1);
-        return QStringList{QStringLiteral("http:") + rest, QStringLiteral("https:") + rest};
-    };
-    if (overEither(offlineImage).contains(answer.reached) &&
+    if (offlineImages.contains(answer.reached) &&
         (answer.outcome == Outcome::Answered || answer.outcome == Outcome::Failed))
         return PresenceAnswer::Offline;
-    const QStringList imageHostPrefixes = overEither(QStringLiteral("http://") + imageHost + u'/');
     const bool onImageHost =
-        std::any_of(imageHostPrefixes.cbegin(), imageHostPrefixes.cend(),
+        std::any_of(imagePrefixes.cbegin(), imagePrefixes.cend(),
                     [&answer](const QString &prefix) { return answer.reached.startsWith(prefix); });
     if (answer.answeredWith2xx() && answer.contentType.startsWith(u"image/") && onImageHost)
         return PresenceAnswer::Online;

@@ -3,6 +3,7 @@
 #include "rules/Located.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lanque {
 
@@ -13,8 +14,10 @@ enum class PresenceAnswer { Offline, Online, Failed };
 // (even when the image itself then fails), a picture that the image host
 // served means online. Anything else is no answer of the service: an HTTP
 // error, a page that is no picture, a refused redirect, no answer at all.
-PresenceAnswer judgePresence(const Located &answer, const QString &offlineImage,
-                             const QString &imageHost);
+// `offlineImages`: the offline image's addresses; `imagePrefixes`: where the
+// image host's addresses begin.
+PresenceAnswer judgePresence(const Located &answer, const QStringList &offlineImages,
+                             const QStringList &imagePrefixes);
 
 enum class QqPresenceAnswer {
     NoAnswer,  // no answer, an HTTP error, a refused lead, the time limit

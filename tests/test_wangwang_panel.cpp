@@ -266,7 +266,11 @@ private Q_SLOTS:
     void judgement() {
         QFETCH(Located, answer);
         QFETCH(int, expected);
-        QCOMPARE(int(judgePresence(answer, Offline, QStringLiteral("images.test"))), expected);
+        // The rule with the addresses the window gives it.
+        const ServiceAddresses addresses(test::testSettings());
+        QCOMPARE(int(judgePresence(answer, addresses.WangwangOfflineImageAddresses(),
+                                   addresses.WangwangImagePrefixes())),
+                 expected);
     }
 
     void actions_data() {
