@@ -2,11 +2,11 @@
 // a presence question and a chat still work, the program stays idle, and it
 // holds no more descriptors than before.
 #include "tests/support/EngineWindow.h"
+#include "tests/support/ProcessTree.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <arpa/inet.h>
-#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -20,12 +20,6 @@ using test::EngineWindow;
 namespace {
 
 constexpr int Flood = 10000;
-
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 int openDescriptors() {
     return int(QDir(QStringLiteral("/proc/self/fd"))
@@ -107,7 +101,7 @@ private Q_SLOTS:
         QVERIFY2(port != 0, qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").constData());
         const int descriptors = openDescriptors();
 
-        const double cpuBefore = processSeconds();
+        const double cpuBefore = test::processSeconds();
         QElapsedTimer wall;
         wall.start();
         Flooder flood(port, 65534, Flood);
@@ -125,7 +119,7 @@ private Q_SLOTS:
         // Under load, the system may drop the odd one.
         QVERIFY2(opened > Flood * 99 / 100, qPrintable(QString::number(opened)));
         QTest::qWait(1000);
-        const double busy = (processSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000);
+        const double busy = (test::processSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000);
         QVERIFY2(busy < 0.5, qPrintable(QString::number(busy)));
         QVERIFY2(openDescriptors() < descriptors + 32,
                  qPrintable(QStringLiteral("%1 then %2").arg(descriptors).arg(openDescriptors())));

@@ -2,6 +2,7 @@
 // processes only, within its limits, and reaches only the service sites.
 #include "platform/engine/SiteGate.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ProcessTree.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -9,7 +10,6 @@
 #include <QTest>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <ctime>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -104,12 +104,6 @@ int greetFromAnotherProcess(quint16 gate, uid_t uid, bool detached) {
     close(result[0]);
     waitpid(child, nullptr, 0);
     return heard ? int(said) : -3;
-}
-
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // A service that takes a connection and keeps it, reading nothing unless told.
@@ -418,9 +412,9 @@ private Q_SLOTS:
             close(lowestFree);
             limit.rlim_cur = rlim_t(lowestFree);
             setrlimit(RLIMIT_NOFILE, &limit);
-            const double before = processSeconds();
+            const double before = test::processSeconds();
             QTest::qWait(1500);
-            busy = processSeconds() - before;
+            busy = test::processSeconds() - before;
             setrlimit(RLIMIT_NOFILE, &usual);
             char said = -3;
             if (read(result[0], &said, 1) == 1)

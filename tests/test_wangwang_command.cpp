@@ -40,6 +40,12 @@ QByteArray accountIn(const QByteArray &target) {
     return {};
 }
 
+// Whether `program` has ended within `ms`; the stand-in, on this thread,
+// answers meanwhile.
+bool ends(const QProcess &program, int ms) {
+    return QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, ms);
+}
+
 QString mapsOf(qint64 pid) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     return maps.open(QIODevice::ReadOnly) ? QString::fromLatin1(maps.readAll()) : QString();
@@ -96,8 +102,7 @@ class TestWangwangCommand : public QObject {
             return result;
         program.write(input);
         program.closeWriteChannel();
-        // The stand-in answers from this thread: its events go on meanwhile.
-        if (!QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, waitMs))
+        if (!ends(program, waitMs))
             return result;
         result.exitCode = program.exitCode();
         result.status = program.exitStatus();
@@ -205,7 +210,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(world.targets.size(), 4, 10000);
         QTest::qWait(1000);
         QCOMPARE(world.targets.size(), 4);
-        QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000));
+        QVERIFY(ends(program, 60000));
         QCOMPARE(world.targets.size(), 5);
         QCOMPARE(program.exitCode(), 1);
         QByteArray expected;
@@ -242,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(program.waitForStarted(10000));
         QTRY_COMPARE_WITH_TIMEOUT(world.targets.size(), 1, 10000);
         ::kill(pid_t(program.processId()), SIGINT);
-        QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 5000));
+        QVERIFY(ends(program, 5000));
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
         QCOMPARE(program.readAllStandardError(), QByteArray());

@@ -15,7 +15,6 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <ctime>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -47,13 +46,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
 };
-
-// CPU time of this process, in seconds.
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 class TestWindowEngine : public QObject {
     Q_OBJECT
@@ -310,9 +302,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::red), QRect(0, 0, 77, 22), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
         // Playing it takes the program next to nothing.
-        const double before = processSeconds();
+        const double before = test::processSeconds();
         QTest::qWait(2000);
-        const double busy = (processSeconds() - before) / 2;
+        const double busy = (test::processSeconds() - before) / 2;
         QVERIFY2(busy < 0.05, qPrintable(QString::number(busy)));
     }
 

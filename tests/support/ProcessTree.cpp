@@ -1,5 +1,7 @@
 #include "tests/support/ProcessTree.h"
 
+#include <ctime>
+
 #include <QDir>
 #include <QFile>
 #include <unistd.h>
@@ -55,6 +57,12 @@ double treePssMiB(const QByteArray &field) {
     for (const Descendant &process : descendants())
         total += rollupKiB(process.pid, field);
     return total / 1024.0;
+}
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 } // namespace lanque::test

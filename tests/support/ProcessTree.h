@@ -24,4 +24,7 @@ long rollupKiB(int pid, const QByteArray &field);
 // which other programs mapping the same libraries do not pull down.
 double treePssMiB(const QByteArray &field = "Pss");
 
+// CPU time this process has used so far, in seconds, all its threads together.
+double processSeconds();
+
 } // namespace lanque::test
