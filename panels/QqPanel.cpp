@@ -36,7 +36,6 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
             showFailure();
     });
     connect(&m_visiblePane, &BrowserPane::EngineStopped, this, [this] {
-        m_engineStopped = true;
         if (m_latestChat)
             showFailure();
     });
@@ -63,12 +62,11 @@ void QqPanel::onAnswered(QuestionId id, const Located &answer) {
 }
 
 void QqPanel::showFailure() {
-    m_visiblePane.ShowNotice(m_engineStopped ? texts::EngineStoppedText : texts::QqNoAnswer);
+    m_visiblePane.ShowNotice(m_visiblePane.HasEngineStopped() ? texts::EngineStoppedText
+                                                              : texts::QqNoAnswer);
 }
 
 void QqPanel::showChatEnded(Ended ended) {
-    if (ended == Ended::EngineStopped)
-        m_engineStopped = true;
     // A chat the service handed to the QQ client is no failure.
     if (ended != Ended::Loaded && ended != Ended::HandedOff)
         showFailure();

@@ -51,8 +51,6 @@ private:
     // only its end is shown.
     QuestionId m_latestQuery = 0;
     NavigationId m_latestChat = 0;
-    // The pane's engine can render nothing any more: what its failures say.
-    bool m_engineStopped = false;
 };
 
 } // namespace lanque

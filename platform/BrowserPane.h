@@ -41,6 +41,10 @@ public:
     // The next navigation takes its place.
     virtual bool ShowPicture(const QByteArray &picture) = 0;
 
+    // The browser component can render no page any more, or never could: the
+    // pane's navigations end as EngineStopped.
+    virtual bool HasEngineStopped() const = 0;
+
 Q_SIGNALS:
     // A navigation of the pane ended, and how. `reached` is the address it
     // ended on after redirects; for one handed off, the application's address;

@@ -23,7 +23,8 @@ public:
     bool isStarted() const { return m_session != nullptr; }
     // The engine can render nothing any more; said once on standard error.
     void markStopped();
-    bool hasStopped() const { return m_stopped; }
+    // Stopped, or it could not be loaded or started: no page will render.
+    bool hasStopped() const { return m_stopped || m_failed; }
 
     // Where this build's module lies, relative to the running executable.
     static QString installedModulePath();

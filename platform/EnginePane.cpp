@@ -98,7 +98,7 @@ NavigationId EnginePane::Navigate(const QString &address, const QStringList &may
         reportLater(id, address, Ended::Loaded);
         return id;
     }
-    EngineSession *session = m_engine.hasStopped() ? nullptr : m_engine.session();
+    EngineSession *session = HasEngineStopped() ? nullptr : m_engine.session();
     if (!session) {
         reportLater(id, address, Ended::EngineStopped);
         return id;
@@ -215,6 +215,10 @@ void EnginePane::ShowNotice(const QString &text) {
     if (!m_notice)
         m_notice = new PaneNotice(m_host);
     m_notice->say(text);
+}
+
+bool EnginePane::HasEngineStopped() const {
+    return m_engine.hasStopped();
 }
 
 bool EnginePane::ShowPicture(const QByteArray &picture) {

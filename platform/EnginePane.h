@@ -40,6 +40,7 @@ public:
     NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) override;
     void ShowNotice(const QString &text) override;
     bool ShowPicture(const QByteArray &picture) override;
+    bool HasEngineStopped() const override;
 
 private:
     class Page;

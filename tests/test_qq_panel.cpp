@@ -229,6 +229,23 @@ private Q_SLOTS:
         QCOMPARE(f.visiblePane().notices.last(), QStringLiteral("无法连接QQ服务"));
     }
 
+    // The engine stops while a chat loads, and the chat's page goes with it:
+    // the stop is what stays said.
+    void anEngineThatStopsDuringAChatStaysSaid() {
+        WindowFixture f;
+        QVERIFY(f.shown);
+        WindowFixture::click(f.controls().cmdQliao);
+        Q_EMIT f.visiblePane().ContentLost();
+        // Positive control: a page lost while the engine runs is a failure.
+        QCOMPARE(f.visiblePane().notices, QStringList{QStringLiteral("无法连接QQ服务")});
+        WindowFixture::click(f.controls().cmdQliao);
+        f.visiblePane().stopEngine();
+        Q_EMIT f.visiblePane().ContentLost();
+        f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::Failed);
+        QCOMPARE(f.visiblePane().notices.mid(1),
+                 QStringList(3, QStringLiteral("浏览组件已停止，请重启程序")));
+    }
+
     void buttonsFollowTheText() {
         WindowFixture f;
         QVERIFY(f.shown);

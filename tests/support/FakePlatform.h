@@ -25,8 +25,16 @@ public:
         pictures.append(picture);
         return !picture.startsWith("not a picture");
     }
+    bool HasEngineStopped() const override { return engineStopped; }
+    // As the engine's pane does: a navigation that ends as EngineStopped
+    // comes from an engine that has stopped.
     void complete(NavigationId id, const QString &reached, Ended ended = Ended::Loaded) {
+        engineStopped = engineStopped || ended == Ended::EngineStopped;
         Q_EMIT NavigateComplete2(id, reached, ended);
+    }
+    void stopEngine() {
+        engineStopped = true;
+        Q_EMIT EngineStopped();
     }
 
     QStringList navigations;
@@ -34,6 +42,7 @@ public:
     QStringList notices;
     QList<QByteArray> pictures;
     NavigationId lastId = 0;
+    bool engineStopped = false;
 };
 
 // Records every question; answers are given by the test.
