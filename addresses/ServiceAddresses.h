@@ -7,9 +7,6 @@
 
 namespace lanque {
 
-// What the visible pane shows before anything was loaded.
-inline const QString BlankPage = QStringLiteral("about:blank");
-
 // Assembles every address the program opens, loads or compares.
 //
 // Typed text is inserted as one percent-encoded URI component, so that no input

@@ -7,9 +7,9 @@
 #include "app/SendableText.h"
 #include "panels/HeaderLinks.h"
 #include "panels/OtherPanel.h"
-#include "panels/PresenceDetector.h"
 #include "panels/QqPanel.h"
 #include "panels/WangwangPanel.h"
+#include "panels/WangwangStatus.h"
 #include "platform/Platform.h"
 #include "resources/Fonts.h"
 #include "resources/Pictures.h"
@@ -250,9 +250,7 @@ void frmCX::buildWangwangPanel() {
     m.imgThide =
         picture(fraTaobao, "imgThide", twips(1680, 360, 1155, 270), pictures::offlineBadge);
     m.imgTshow = picture(fraTaobao, "imgTshow", twips(1680, 360, 1155, 285), pictures::onlineBadge);
-    m.imgTshow->hide();
-    m.lblTStatus =
-        label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), texts::WangwangReady);
+    m.lblTStatus = label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), QString());
     m.lblTStatus->setAlignment(Qt::AlignCenter);
     label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255), texts::WangwangPrompt);
 
@@ -298,11 +296,11 @@ void frmCX::wirePanels(Platform &platform) {
     m_qqPanel =
         std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, *m_qqLocator,
                                   platform.shellOpen(), platform.infoBox(), platform.numericTest());
-    m_presenceDetector = std::make_unique<PresenceDetector>(
+    m_wangwangStatus = std::make_unique<WangwangStatus>(
         m_model, m_addresses.WangwangOfflineImageAddresses(), m_addresses.WangwangImagePrefixes(),
         *m_wangwangLocator, *m_hiddenPane);
     m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
-                                                      platform.infoBox(), *m_presenceDetector);
+                                                      platform.infoBox(), *m_wangwangStatus);
     m_otherPanel =
         std::make_unique<OtherPanel>(m_model, m_addresses, *m_hiddenPane, platform.infoBox());
     m_headerLinks = std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen());
@@ -338,10 +336,7 @@ void frmCX::setTabOrder() {
 }
 
 void frmCX::Load() {
-    m_model.txtQqun->setText(m_addresses.QqGroupPrefix());
     showPanel(m_model.fraQQ);
-    m_visiblePane->Navigate(BlankPage);
-    assignComboText(m_model.cmbQQ, m_addresses.settings().DefaultQqNumber);
     m_model.cmbQQ->setFocus();
 }
 

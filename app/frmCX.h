@@ -19,7 +19,7 @@ class HeaderLinks;
 class Locator;
 class OtherPanel;
 class Platform;
-class PresenceDetector;
+class WangwangStatus;
 class QqPanel;
 class WangwangPanel;
 
@@ -56,7 +56,7 @@ private:
     std::unique_ptr<Locator> m_qqLocator;
     std::unique_ptr<Locator> m_wangwangLocator;
     std::unique_ptr<QqPanel> m_qqPanel;
-    std::unique_ptr<PresenceDetector> m_presenceDetector;
+    std::unique_ptr<WangwangStatus> m_wangwangStatus;
     std::unique_ptr<WangwangPanel> m_wangwangPanel;
     std::unique_ptr<OtherPanel> m_otherPanel;
     std::unique_ptr<HeaderLinks> m_headerLinks;

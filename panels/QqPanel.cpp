@@ -24,6 +24,8 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     , m_infoBox(infoBox)
     , m_numericTest(numericTest) {
     enableWhileFilled(m_window.cmbQQ, {m_window.cmdQchaxun, m_window.cmdQliao, m_window.cmdQgp});
+    assignComboText(m_window.cmbQQ, m_addresses.settings().DefaultQqNumber);
+    m_window.txtQqun->setText(m_addresses.QqGroupPrefix());
     connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::onQuery);
     connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::onChat);
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::onJoin);

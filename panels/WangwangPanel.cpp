@@ -2,7 +2,7 @@
 #include "panels/WindowTexts.h"
 
 #include "addresses/ServiceAddresses.h"
-#include "panels/PresenceDetector.h"
+#include "panels/WangwangStatus.h"
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
 
@@ -12,14 +12,14 @@
 namespace lanque {
 
 WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &addresses,
-                             BrowserPane &hiddenPane, InfoBox &infoBox, PresenceDetector &detector,
+                             BrowserPane &hiddenPane, InfoBox &infoBox, WangwangStatus &status,
                              QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_addresses(addresses)
     , m_hiddenPane(hiddenPane)
     , m_infoBox(infoBox)
-    , m_detector(detector) {
+    , m_status(status) {
     enableWhileFilled(m_window.cmbTaobao,
                       {m_window.cmdTchaxun, m_window.cmdTliao, m_window.cmdAlichn});
     connect(m_window.cmdTchaxun, &QAbstractButton::clicked, this, &WangwangPanel::onQuery);
@@ -39,7 +39,7 @@ void WangwangPanel::onQuery() {
     if (!accountGiven())
         return;
     const QString account = m_window.cmbTaobao->currentText();
-    m_detector.ask(m_addresses.WangwangPresenceAddress(account));
+    m_status.ask(m_addresses.WangwangPresenceAddress(account));
     m_window.cmbTaobao->addItem(account);
 }
 

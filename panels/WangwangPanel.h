@@ -8,7 +8,7 @@ namespace lanque {
 
 class BrowserPane;
 class InfoBox;
-class PresenceDetector;
+class WangwangStatus;
 class ServiceAddresses;
 
 // Wangwang presence query, Wangwang message and trade-messenger message for
@@ -17,7 +17,7 @@ class WangwangPanel final : public QObject {
     Q_OBJECT
 public:
     WangwangPanel(const WindowModel &window, const ServiceAddresses &addresses,
-                  BrowserPane &hiddenPane, InfoBox &infoBox, PresenceDetector &detector,
+                  BrowserPane &hiddenPane, InfoBox &infoBox, WangwangStatus &status,
                   QObject *parent = nullptr);
 
 private:
@@ -30,7 +30,7 @@ private:
     const ServiceAddresses &m_addresses;
     BrowserPane &m_hiddenPane;
     InfoBox &m_infoBox;
-    PresenceDetector &m_detector;
+    WangwangStatus &m_status;
 };
 
 } // namespace lanque

@@ -1,6 +1,5 @@
 #include "platform/EnginePane.h"
 
-#include "addresses/ServiceAddresses.h"
 #include "platform/BoundedPicture.h"
 #include "platform/DesktopServices.h"
 #include "platform/EngineHost.h"
@@ -91,11 +90,6 @@ NavigationId EnginePane::Navigate(const QString &address, const QStringList &may
         return id;
     case SchemeRoute::Refused:
         reportLater(id, address, Ended::Refused);
-        return id;
-    }
-    if (address == BlankPage) {
-        showPage();
-        reportLater(id, address, Ended::Loaded);
         return id;
     }
     EngineSession *session = HasEngineStopped() ? nullptr : m_engine.session();

@@ -230,16 +230,6 @@ private Q_SLOTS:
         QVERIFY(!f.engine.isStarted());
     }
 
-    void blankPaneNeedsNoEngine() {
-        PaneFixture f(true);
-        const NavigationId id = f.pane.Navigate(QStringLiteral("about:blank"));
-        QVERIFY(f.waitForCompletions(1));
-        QCOMPARE(f.completions.first().id, id);
-        QVERIFY(f.completions.first().loaded);
-        QVERIFY(!f.engine.isStarted());
-        QVERIFY(f.host->findChildren<QWidget *>().isEmpty());
-    }
-
     void visiblePaneShowsTheImageAtItsOwnSize() {
         PaneFixture f(true);
         f.pane.Navigate(server.url(QStringLiteral("/redirect")));

@@ -62,7 +62,7 @@ private Q_SLOTS:
         // Nothing else in the window changes.
         QVERIFY(f.controls().fraQQ->isVisible());
         QCOMPARE(f.controls().cmbQQ->currentText(), textBefore);
-        QCOMPARE(f.visiblePane().navigations.size(), 1);
+        QVERIFY(f.visiblePane().navigations.isEmpty());
         QVERIFY(f.hiddenPane().navigations.isEmpty());
         QVERIFY(f.platform.infoBoxes.shown.isEmpty());
     }

@@ -17,7 +17,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: none shown
         QTest::addColumn<QString>("textAfter");
-        // Loaded in the pane after the start-up "about:blank", or asked without a page.
+        // Loaded in the pane, or asked without a page.
         QTest::addColumn<QStringList>("navigated");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QStringList>("list");
@@ -106,7 +106,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), c.cmbQQ);
         }
         QCOMPARE(c.cmbQQ->currentText(), textAfter);
-        QCOMPARE(f.visiblePane().navigations.mid(1) + qqLocator(f).asked, navigated);
+        QCOMPARE(f.visiblePane().navigations + qqLocator(f).asked, navigated);
         // Presence is asked without the pane.
         QCOMPARE(qqLocator(f).asked.size(), button == u"cmdQchaxun" ? navigated.size() : 0);
         QCOMPARE(f.platform.shell.opened, opened);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         WindowFixture::click(c.cmdQgp);
         QCOMPARE(WindowFixture::items(c.cmbQQ), QStringList(2, f.settings.DefaultQqNumber));
         QCOMPARE(qqLocator(f).asked.size(), 2);
-        QCOMPARE(f.visiblePane().navigations.size(), 2); // the blank page, the chat
+        QCOMPARE(f.visiblePane().navigations.size(), 1); // the chat
     }
 
     // The group prefix box is nobody's to type into: only the program writes it.

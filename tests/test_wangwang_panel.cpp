@@ -317,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(WindowFixture::items(c.cmbTaobao), list);
         QCOMPARE(c.cmbTaobao->currentText(), account);
         QVERIFY(f.platform.infoBoxes.shown.isEmpty());
-        QCOMPARE(f.visiblePane().navigations.size(), 1);
+        QVERIFY(f.visiblePane().navigations.isEmpty());
     }
 
     void emptyAccountIsRefused_data() {

@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(c.cmbQQ->currentText(), f.settings.DefaultQqNumber);
         QCOMPARE(c.cmbQQ->count(), 0);
         QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
-        QCOMPARE(f.visiblePane().navigations, QStringList{QStringLiteral("about:blank")});
+        QVERIFY(f.visiblePane().navigations.isEmpty());
         // The blank pane is the status frame's own background.
         const QImage pane =
             f.window.findChild<QWidget *>(QStringLiteral("LQWBrowser"))->grab().toImage();
@@ -228,7 +228,7 @@ private Q_SLOTS:
             QCOMPARE(f.window.findChild<QWidget *>(name)->isVisible(), name == shown);
         }
         // Switching touches nothing else.
-        QCOMPARE(f.visiblePane().navigations.size(), 1);
+        QVERIFY(f.visiblePane().navigations.isEmpty());
         QVERIFY(f.hiddenPane().navigations.isEmpty());
         QCOMPARE(f.controls().cmbQQ->currentText(), f.settings.DefaultQqNumber);
         QVERIFY(f.platform.infoBoxes.shown.isEmpty());
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QTest::keyClick(c.cmbQQ->lineEdit(), Qt::Key_Return);
         QCOMPARE(WindowFixture::items(c.cmbQQ), QStringList{QStringLiteral("123456")});
         QCOMPARE(c.cmbQQ->currentText(), QStringLiteral("12"));
-        QVERIFY(f.visiblePane().navigations.size() == 1); // Enter started nothing
+        QVERIFY(f.visiblePane().navigations.isEmpty()); // Enter started nothing
     }
 
     void spaceClicksTheFocusedButton() {
@@ -382,7 +382,7 @@ private Q_SLOTS:
         WindowFixture::type(edit, pasted);
         QCOMPARE(edit->text(), shown);
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
-        QStringList all = f.hiddenPane().navigations + f.visiblePane().navigations.mid(1);
+        QStringList all = f.hiddenPane().navigations + f.visiblePane().navigations;
         QCOMPARE(all, QStringList{sent});
     }
 
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(shown.size() % 2, 0);
         QCOMPARE(shown, QString(emoji.left(shown.size())));
         WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
-        const QStringList all = f.hiddenPane().navigations + f.visiblePane().navigations.mid(1);
+        const QStringList all = f.hiddenPane().navigations + f.visiblePane().navigations;
         if (prefix.isEmpty()) {
             QVERIFY2(all.isEmpty(), qPrintable(all.join(u' ').left(200)));
             return;

@@ -9,15 +9,15 @@
 
 namespace lanque {
 
-// The one writer of the Wangwang status text and badges: it asks the
-// presence service, shows that the question is under way, then its answer.
-class PresenceDetector final : public QObject {
+// The one writer of the Wangwang status text and badges: it shows that nothing
+// was asked yet, asks the presence service, shows that the question is under
+// way, then its answer.
+class WangwangStatus final : public QObject {
     Q_OBJECT
 public:
     // `hiddenPane` loads the messages: the status says when its engine stops.
-    PresenceDetector(const WindowModel &window, QStringList offlineImages,
-                     QStringList imagePrefixes, Locator &locator, BrowserPane &hiddenPane,
-                     QObject *parent = nullptr);
+    WangwangStatus(const WindowModel &window, QStringList offlineImages, QStringList imagePrefixes,
+                   Locator &locator, BrowserPane &hiddenPane, QObject *parent = nullptr);
 
     // Asks `presenceAddress`; only the answer to the latest question is shown.
     void ask(const QString &presenceAddress);

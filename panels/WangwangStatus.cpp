@@ -1,4 +1,4 @@
-#include "panels/PresenceDetector.h"
+#include "panels/WangwangStatus.h"
 #include "panels/WindowTexts.h"
 
 #include <QLabel>
@@ -6,15 +6,16 @@
 
 namespace lanque {
 
-PresenceDetector::PresenceDetector(const WindowModel &window, QStringList offlineImages,
-                                   QStringList imagePrefixes, Locator &locator,
-                                   BrowserPane &hiddenPane, QObject *parent)
+WangwangStatus::WangwangStatus(const WindowModel &window, QStringList offlineImages,
+                               QStringList imagePrefixes, Locator &locator, BrowserPane &hiddenPane,
+                               QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_offlineImages(std::move(offlineImages))
     , m_imagePrefixes(std::move(imagePrefixes))
     , m_locator(locator) {
-    connect(&m_locator, &Locator::Answered, this, &PresenceDetector::onAnswered);
+    show(false, texts::WangwangReady);
+    connect(&m_locator, &Locator::Answered, this, &WangwangStatus::onAnswered);
     // Never as an answer of the service: nobody asked it.
     connect(&hiddenPane, &BrowserPane::EngineStopped, this,
             [this] { show(false, texts::EngineStoppedText); });
@@ -25,19 +26,19 @@ PresenceDetector::PresenceDetector(const WindowModel &window, QStringList offlin
             });
 }
 
-void PresenceDetector::ask(const QString &presenceAddress) {
+void WangwangStatus::ask(const QString &presenceAddress) {
     m_query = m_locator.Locate(presenceAddress);
     // The badge stays as it was until the answer comes.
     m_window.lblTStatus->setText(texts::WangwangChecking);
 }
 
-void PresenceDetector::onAnswered(QuestionId id, const Located &answer) {
+void WangwangStatus::onAnswered(QuestionId id, const Located &answer) {
     // A question that a newer one cut short is not the one shown.
     if (id == m_query)
         show(judgePresence(answer, m_offlineImages, m_imagePrefixes));
 }
 
-void PresenceDetector::show(PresenceAnswer answer) {
+void WangwangStatus::show(PresenceAnswer answer) {
     switch (answer) {
     case PresenceAnswer::Offline:
         return show(false, texts::WangwangOffline);
@@ -48,7 +49,7 @@ void PresenceDetector::show(PresenceAnswer answer) {
     }
 }
 
-void PresenceDetector::show(bool onlineBadge, const QString &status) {
+void WangwangStatus::show(bool onlineBadge, const QString &status) {
     m_window.imgTshow->setVisible(onlineBadge);
     m_window.imgThide->setVisible(!onlineBadge);
     m_window.lblTStatus->setText(status);
