@@ -2,11 +2,11 @@
 
 #include "resources/Fonts.h"
 
-#include <QBitmap>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
 
 namespace lanque::pictures {
@@ -185,26 +185,18 @@ QCursor pointingCursor() {
                          {13, 10}, {15, 9},  {17, 10}, {18, 11}, {20, 11}, {21, 13},
                          {21, 19}, {19, 24}, {18, 27}, {8, 27},  {7, 24},  {2, 17},
                          {1, 15},  {2, 13},  {4, 14},  {4, 2}});
-    QBitmap outline(32, 32);
-    QBitmap mask(32, 32);
-    outline.fill(Qt::color0);
-    mask.fill(Qt::color0);
-    {
-        QPainter m(&mask);
-        m.setPen(Qt::color1);
-        m.setBrush(Qt::color1);
-        m.drawPolygon(hand);
-    }
-    {
-        QPainter o(&outline);
-        o.setPen(Qt::color1);
-        o.setBrush(Qt::NoBrush);
-        o.drawPolygon(hand);
-        o.drawLine(8, 9, 8, 15);
-        o.drawLine(13, 10, 13, 15);
-        o.drawLine(18, 11, 18, 15);
-    }
-    return QCursor(outline, mask, 5, 0);
+    // A picture, not a bitmap and mask: Wayland shows only a cursor's picture.
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(hand);
+    painter.drawLine(8, 9, 8, 15);
+    painter.drawLine(13, 10, 13, 15);
+    painter.drawLine(18, 11, 18, 15);
+    painter.end();
+    return QCursor(picture, 5, 0);
 }
 
 } // namespace lanque::pictures

@@ -23,13 +23,15 @@ packages=(
     fonts-noto-cjk   # Chinese serif and sans faces, for "宋体" and "黑体"
     xdg-utils        # the desktop's open action
     qt6-translations-l10n  # Qt's own texts (a box's button, an input's menu) in Chinese
+    qt6-wayland      # Qt's Wayland platform plugin: a native window on a Wayland desktop
 )
 # To test it as well.
 if ! $only_run; then
     packages+=(
         xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
         x11-utils        # xwininfo, which sees the window come up in the quiet-terminal test
-        dbus at-spi2-core  # the accessibility bus, for the screen-reader test
+        dbus at-spi2-core  # the accessibility bus, for the screen-reader and Wayland tests
+        weston           # a headless Wayland compositor, for the Wayland test
         dpkg-dev lintian appstream desktop-file-utils  # the package and its entries, checked
     )
 fi

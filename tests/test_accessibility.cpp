@@ -1,51 +1,21 @@
 // Reads the real program's window the way a screen reader does: over the
 // desktop's accessibility bus (AT-SPI), from another process, under an X
 // server and session bus of the test's own.
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/StandardError.h"
 #include "tests/support/XServer.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusMetaType>
-#include <QDBusReply>
 #include <QMultiHash>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
-// An accessible object on the bus: the connection that holds it and its path.
-struct Ref {
-    QString service;
-    QDBusObjectPath path;
-};
-
-QDBusArgument &operator<<(QDBusArgument &argument, const Ref &ref) {
-    argument.beginStructure();
-    argument << ref.service << ref.path;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, Ref &ref) {
-    argument.beginStructure();
-    argument >> ref.service >> ref.path;
-    argument.endStructure();
-    return argument;
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Ref)
-
-namespace {
-
-const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+using Ref = lanque::test::AccessibleRef;
+using Node = lanque::test::AccessibleNode;
 
 quint16 closedLoopbackPort() {
     QTcpServer probe;
@@ -53,60 +23,13 @@ quint16 closedLoopbackPort() {
     return probe.serverPort(); // closed again when the probe goes
 }
 
-// The desktop's root object, held by the registry; programs are its children.
-const Ref RegistryRoot{QStringLiteral("org.a11y.atspi.Registry"),
-                       QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
-
-struct Node {
-    Ref ref;
-    QString name;
-    QString role;
-};
-
-// The session bus, the accessibility bus and the program, started in that order.
-struct Desktop {
+// An X server, the buses and the program, started in that order.
+struct Desktop : lanque::test::AccessibilityBus {
     QString start() {
         if (const QString problem = xServer.start(); !problem.isEmpty())
             return problem;
-        const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty() || !QFile::exists(launcher))
-            return QStringLiteral("dbus-daemon or at-spi2-core is not installed");
-        sessionBus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                  QStringLiteral("--print-address=1")});
-        const QByteArray address = lanque::test::firstLine(sessionBus);
-        if (address.isEmpty())
-            return QStringLiteral("the session bus did not start");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        session =
-            QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("session"));
-        accessibilityBus.start(launcher, {QStringLiteral("--launch-immediately")});
-        if (!QTest::qWaitFor(
-                [&] {
-                    return session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus"));
-                },
-                10000))
-            return QStringLiteral("the accessibility bus did not start");
-        QDBusInterface bus(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                           QStringLiteral("org.a11y.Bus"), session);
-        const QDBusReply<QString> busAddress = bus.call(QStringLiteral("GetAddress"));
-        accessibility = QDBusConnection::connectToBus(busAddress.value(), QStringLiteral("a11y"));
-        if (!accessibility.isConnected())
-            return QStringLiteral("the accessibility bus cannot be reached");
-        // The registry is started on the bus's demand. A program that starts
-        // before it answers can miss registering with it and never appear, so
-        // the program starts only once the registry has answered.
-        if (!QTest::qWaitFor(
-                [&] {
-                    QDBusMessage call = QDBusMessage::createMethodCall(
-                        RegistryRoot.service, RegistryRoot.path.path(), AccessibleInterface,
-                        QStringLiteral("GetChildren"));
-                    return accessibility.call(call, QDBus::Block, 2000).type() ==
-                           QDBusMessage::ReplyMessage;
-                },
-                20000))
-            return QStringLiteral("the accessibility registry does not answer");
-
+        if (const QString problem = AccessibilityBus::start(); !problem.isEmpty())
+            return problem;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -125,103 +48,16 @@ struct Desktop {
         return program.waitForStarted() ? QString() : QStringLiteral("the program did not start");
     }
     ~Desktop() {
-        for (QProcess *process : {&program, &accessibilityBus, &sessionBus}) {
-            process->terminate();
-            process->waitForFinished(3000);
-        }
+        program.terminate();
+        program.waitForFinished(3000);
     }
-
-    QList<Ref> children(const Ref &of) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            of.service, of.path.path(), AccessibleInterface, QStringLiteral("GetChildren"));
-        const QDBusReply<QList<Ref>> reply = accessibility.call(call, QDBus::Block, 5000);
-        return reply.isValid() ? reply.value() : QList<Ref>();
-    }
-    QString name(const Ref &of) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            of.service, of.path.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("Get"));
-        call << AccessibleInterface << QStringLiteral("Name");
-        const QDBusReply<QDBusVariant> reply = accessibility.call(call, QDBus::Block, 5000);
-        return reply.isValid() ? reply.value().variant().toString() : QString();
-    }
-    QString role(const Ref &of) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            of.service, of.path.path(), AccessibleInterface, QStringLiteral("GetRoleName"));
-        const QDBusReply<QString> reply = accessibility.call(call, QDBus::Block, 5000);
-        return reply.isValid() ? reply.value() : QString();
-    }
-    bool act(const Ref &on) {
-        QDBusMessage call = QDBusMessage::createMethodCall(on.service, on.path.path(),
-                                                           QStringLiteral("org.a11y.atspi.Action"),
-                                                           QStringLiteral("DoAction"));
-        call << 0;
-        return accessibility.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
-    }
-    bool setText(const Ref &on, const QString &text) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            on.service, on.path.path(), QStringLiteral("org.a11y.atspi.EditableText"),
-            QStringLiteral("SetTextContents"));
-        call << text;
-        return accessibility.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
-    }
-    QString text(const Ref &of) {
-        QDBusMessage message = QDBusMessage::createMethodCall(of.service, of.path.path(),
-                                                              QStringLiteral("org.a11y.atspi.Text"),
-                                                              QStringLiteral("GetText"));
-        message << 0 << -1;
-        const QDBusReply<QString> reply = accessibility.call(message, QDBus::Block, 5000);
-        return reply.isValid() ? reply.value() : QString();
-    }
-    QStringList interfaces(const Ref &of) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            of.service, of.path.path(), AccessibleInterface, QStringLiteral("GetInterfaces"));
-        const QDBusReply<QStringList> reply = accessibility.call(call, QDBus::Block, 5000);
-        return reply.isValid() ? reply.value() : QStringList();
-    }
-    QDBusMessage call(const Ref &on, const QString &interface, const QString &method,
-                      const QVariantList &arguments = {}) {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(on.service, on.path.path(), interface, method);
-        message.setArguments(arguments);
-        return accessibility.call(message, QDBus::Block, 5000);
-    }
-    // Every object below `root`, depth first.
-    QList<Node> walk(const Ref &root) {
-        QList<Node> nodes;
-        QList<Ref> pending{root};
-        while (!pending.isEmpty() && nodes.size() < 2000) {
-            const Ref ref = pending.takeFirst();
-            nodes.append({ref, name(ref), role(ref)});
-            pending = children(ref) + pending;
-        }
-        return nodes;
-    }
-    // The program's application object, once it has joined the bus.
     std::optional<Ref> application() {
-        const Ref &root = RegistryRoot;
-        std::optional<Ref> found;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (const Ref &app : children(root)) {
-                    for (const Ref &window : children(app)) {
-                        if (name(window) == u"蓝鹊在线聊天工具")
-                            found = app;
-                    }
-                }
-                return found.has_value();
-            },
-            20000);
-        return found;
+        return AccessibilityBus::application(QStringLiteral("蓝鹊在线聊天工具"));
     }
 
     lanque::test::XServer xServer;
     QTemporaryDir runtimeDir;
-    QProcess sessionBus;
-    QProcess accessibilityBus;
     QProcess program;
-    QDBusConnection session{QStringLiteral("unconnected")};
-    QDBusConnection accessibility{QStringLiteral("unconnected")};
 };
 
 } // namespace
@@ -277,8 +113,6 @@ class TestAccessibility : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        qDBusRegisterMetaType<Ref>();
-        qDBusRegisterMetaType<QList<Ref>>();
         if (const QString problem = desktop.start(); !problem.isEmpty())
             QSKIP(qPrintable(QStringLiteral("no accessibility bus: ") + problem));
         application = desktop.application();
@@ -423,10 +257,8 @@ private Q_SLOTS:
         const std::optional<Ref> query = qqPanelQuery();
         QVERIFY(query && desktop.act(*query));
         QVERIFY(appears(QStringLiteral("无法连接QQ服务"), QStringLiteral("label")));
-        QList<QByteArray> lines = desktop.program.readAllStandardError().split('\n');
-        lines.removeAll(QByteArray());
-        if (geteuid() == 0)
-            lines.removeOne("lanque: running as root, so the browser sandbox is turned off");
+        const QList<QByteArray> lines =
+            lanque::test::linesBesideTheSandboxNotice(desktop.program.readAllStandardError());
         QVERIFY2(lines.isEmpty(), lines.join('\n').constData());
     }
 };

@@ -6,6 +6,7 @@
 #include "platform/RealPlatform.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HandOffCases.h"
+#include "tests/support/RecordingDesktop.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/WindowFixture.h"
 #include "tests/support/XServer.h"
@@ -25,64 +26,12 @@ namespace {
 
 QString xServerProblem;
 
-// A desktop of our own: one handler registered for every scheme used here,
-// writing each address it is given on a line of its own.
-struct RecordingDesktop {
-    RecordingDesktop() {
-        const QString log = dir.filePath(QStringLiteral("handed.log"));
-        const QString handler = dir.filePath(QStringLiteral("record-handler"));
-        QFile script(handler);
-        script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.toUtf8() + "'\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-        const QStringList schemes = {
-            QStringLiteral("msnim"), QStringLiteral("ymsgr"), QStringLiteral("callto"),
-            QStringLiteral("http"), QStringLiteral("https"),
-            // Never handed over, though the desktop would take them.
-            QStringLiteral("about"), QStringLiteral("javascript"), QStringLiteral("smb")};
-        QStringList mimeTypes;
-        for (const QString &scheme : schemes)
-            mimeTypes.append(QStringLiteral("x-scheme-handler/") + scheme);
-        QDir().mkpath(dir.filePath(QStringLiteral("data/applications")));
-        QDir().mkpath(dir.filePath(QStringLiteral("config")));
-        QFile desktopFile(dir.filePath(QStringLiteral("data/applications/recorder.desktop")));
-        desktopFile.open(QIODevice::WriteOnly);
-        desktopFile.write(
-            "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + handler.toUtf8() +
-            " %u\nMimeType=" + mimeTypes.join(u';').toUtf8() + ";\nNoDisplay=true\n");
-        desktopFile.close();
-        QFile defaults(dir.filePath(QStringLiteral("config/mimeapps.list")));
-        defaults.open(QIODevice::WriteOnly);
-        defaults.write("[Default Applications]\n");
-        for (const QString &type : mimeTypes)
-            defaults.write(type.toUtf8() + "=recorder.desktop\n");
-        defaults.close();
-
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-        qunsetenv("XDG_CURRENT_DESKTOP");
-        qunsetenv("BROWSER");
-        logPath = log;
-    }
-    QStringList handed() const {
-        QFile file(logPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    QTemporaryDir dir;
-    QString logPath;
-};
-
 } // namespace
 
 class TestDesktopHandoff : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RecordingDesktop> desktop;
+    std::unique_ptr<test::RecordingDesktop> desktop;
     std::unique_ptr<RealPlatform> platform;
     std::unique_ptr<frmCX> window;
     EndpointSettings settings = test::testSettings();
@@ -106,7 +55,11 @@ private Q_SLOTS:
             QSKIP(qPrintable(QStringLiteral("no X server could be started: ") + xServerProblem));
         if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
             QSKIP("xdg-open is not installed");
-        desktop = std::make_unique<RecordingDesktop>();
+        desktop = std::make_unique<test::RecordingDesktop>(QStringList{
+            QStringLiteral("msnim"), QStringLiteral("ymsgr"), QStringLiteral("callto"),
+            QStringLiteral("http"), QStringLiteral("https"),
+            // Never handed over, though the desktop would take them.
+            QStringLiteral("about"), QStringLiteral("javascript"), QStringLiteral("smb")});
         platform = std::make_unique<RealPlatform>(QLocale::c(), settings);
         window = std::make_unique<frmCX>(settings, *platform);
         window->show();

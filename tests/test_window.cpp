@@ -153,7 +153,12 @@ private Q_SLOTS:
         QVERIFY(f.window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!f.window.windowIcon().isNull());
         QCOMPARE(f.window.cursor().hotSpot(), QPoint(5, 0));
-        QCOMPARE(f.window.cursor().bitmap().size(), QSize(32, 32));
+        // A picture of a hand: black outline, white inside, clear around.
+        const QImage hand = f.window.cursor().pixmap().toImage();
+        QCOMPARE(hand.size(), QSize(32, 32));
+        QCOMPARE(hand.pixelColor(5, 0), QColor(Qt::black));
+        QCOMPARE(hand.pixelColor(6, 5), QColor(Qt::white));
+        QCOMPARE(hand.pixelColor(0, 0).alpha(), 0);
         auto *directory = f.window.findChild<QLabel *>(QStringLiteral("lblDaohang"));
         QCOMPARE(directory->cursor().hotSpot(), QPoint(5, 0));
         QCOMPARE(f.controls().cmdQQ->cursor().shape(), Qt::ArrowCursor);

@@ -7,9 +7,8 @@
 
 namespace lanque::test {
 
-// The area covered by pixels of exactly `colour` in what `widget` shows.
-inline QRect areaOf(QWidget *widget, const QColor &colour) {
-    const QImage shown = widget->grab().toImage();
+// The area covered by pixels of exactly `colour` in `shown`; empty when none is.
+inline QRect areaOf(const QImage &shown, const QColor &colour) {
     QRect area;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
@@ -18,6 +17,11 @@ inline QRect areaOf(QWidget *widget, const QColor &colour) {
         }
     }
     return area;
+}
+
+// The area covered by pixels of exactly `colour` in what `widget` shows.
+inline QRect areaOf(QWidget *widget, const QColor &colour) {
+    return areaOf(widget->grab().toImage(), colour);
 }
 
 } // namespace lanque::test

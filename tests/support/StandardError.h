@@ -2,11 +2,22 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <unistd.h>
 
 namespace lanque::test {
+
+// What a program printed on standard error, a line each, but the notice it
+// gives when it runs as root, where the browser sandbox cannot be used.
+inline QList<QByteArray> linesBesideTheSandboxNotice(const QByteArray &printed) {
+    QList<QByteArray> lines = printed.split('\n');
+    lines.removeAll(QByteArray());
+    if (geteuid() == 0)
+        lines.removeOne("lanque: running as root, so the browser sandbox is turned off");
+    return lines;
+}
 
 // This process's standard error goes to a file from construction until
 // release(): whatever writes to it, child processes started meanwhile too.
