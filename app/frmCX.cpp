@@ -15,8 +15,10 @@
 #include "resources/Pictures.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -133,11 +135,31 @@ QRect contentsAreaOf(const QGroupBox *frame) {
                                           frame);
 }
 
+namespace {
+
+// The Fusion style draws every frame's border from a PNG of its own. Read with
+// the image-format plugins in reach, that file makes Qt load and ask each of
+// them (GIF, JPEG with libjpeg, ICO) before its built-in PNG reader: some
+// 3 ms before the first frame, for pictures only a presence answer brings.
+// Read once with no plugin in reach, it waits in the pixmap cache, where
+// the style's every paint finds it; the plugins are back in reach at once.
+void readTheFramesPictureWithoutPlugins(const QStyle &style) {
+    if (style.name() != u"fusion")
+        return;
+    const QStringList pluginPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    (void)QPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    QCoreApplication::setLibraryPaths(pluginPaths);
+}
+
+} // namespace
+
 frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
     , m_addresses(settings) {
+    readTheFramesPictureWithoutPlugins(*style());
     installAccessibleRoles();
     setObjectName(QStringLiteral("frmCX"));
     setWindowTitle(texts::WindowTitle);

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints one table of medians.
 
-    python3 bench/run.py BUILD_BIN_DIR [RUNS] [chats|wangwang]
+    python3 bench/run.py BUILD_BIN_DIR [RUNS] [chats|wangwang|start-up [HOGS]]
 
 With "chats" or "wangwang", only the gate's row and those rows (to set one build beside
-another, or to look at one thing).
+another, or to look at one thing). With "start-up", only the start-up rows, with HOGS
+processes (default none) spinning on the CPU all the while, to see a busy machine.
 
 Every figure is measured in this run next to its baseline: start-up and idle
 memory against the text floor (a bare Qt window showing one Chinese caption and
@@ -53,6 +54,24 @@ def start_up(commands, runs):
             if round_ >= 3:  # the first rounds warm the file cache
                 times[index].append((time.perf_counter() - began) * 1000)
     return [statistics.median(t) for t in times]
+
+
+def start_up_rows(bin_dir, runs):
+    b = lambda name: os.path.join(bin_dir, name)
+    bare, text, lanque = start_up(
+        [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
+        runs)
+    return [
+        ("start-up to first frame (ms)", lanque, "text floor", text, lanque / text,
+         "≤ 1.25 × text floor", lanque <= 1.25 * text),
+        ("start-up, against the window without text (ms)", lanque, "bare", bare, lanque / bare,
+         "(for reference)", None),
+    ]
+
+
+def hogs(count):
+    """`count` processes that keep a core busy each until killed."""
+    return [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
 
 
 def standin(bin_dir, delay_ms):
@@ -176,6 +195,14 @@ def main():
     median = statistics.median
 
     only = sys.argv[3] if len(sys.argv) > 3 else None  # "chats" or "wangwang": those rows alone
+    if only == "start-up":
+        busy = hogs(int(sys.argv[4]) if len(sys.argv) > 4 else 0)
+        try:
+            print_table(runs, start_up_rows(bin_dir, runs))
+        finally:
+            for process in busy:
+                process.kill()
+        return
 
     standins = {delay: standin(bin_dir, delay) for delay in DELAYS_MS}
     host = standins[100][1]

@@ -1,9 +1,11 @@
 #include "app/ClickableLabel.h"
 #include "app/PictureBox.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestMain.h"
 
 #include "tests/support/WindowFixture.h"
 #include <QClipboard>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStringDecoder>
@@ -34,7 +36,26 @@ class TestWindow : public QObject {
         return {};
     }
 
+    static bool imagePluginsLoaded() {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    }
+
 private Q_SLOTS:
+    // First, before any test decodes a picture: the window's frames, drawn from
+    // a PNG of the style's, need none of the plugins for other formats.
+    void theFirstFrameLoadsNoImagePlugin() {
+        QVERIFY2(!imagePluginsLoaded(), "loaded before the window was made");
+        WindowFixture f;
+        QVERIFY(f.shown);
+        const QImage frames = f.window.grab().toImage();
+        QVERIFY(!frames.isNull());
+        QVERIFY(!imagePluginsLoaded());
+        // Positive control: a GIF loads them, so they are still in reach.
+        QVERIFY(!QImage::fromData(test::animatedGif(4, 4, {Qt::green}, 100)).isNull());
+        QVERIFY(imagePluginsLoaded());
+    }
+
     void controls_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("container");
