@@ -1,6 +1,5 @@
 #include "app/WangwangBatch.h"
 
-#include "platform/NetworkLocator.h"
 #include "rules/PresenceRule.h"
 
 #include <QJsonDocument>
@@ -17,8 +16,7 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
     , m_out(out) {
     m_results.resize(m_accounts.size());
     for (int slot = 0; slot < AtOnce && slot < m_accounts.size(); ++slot) {
-        m_locators.push_back(std::make_unique<NetworkLocator>(
-            [this]() -> QNetworkAccessManager & { return m_network; }, settings.ServiceSites));
+        m_locators.push_back(m_presence.createLocator(settings.ServiceSites));
         m_asking.append(-1);
         connect(m_locators.back().get(), &Locator::Answered, this,
                 [this, slot](QuestionId, const Located &answer) {

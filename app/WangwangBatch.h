@@ -3,8 +3,9 @@
 #include "addresses/ServiceAddresses.h"
 #include "rules/Located.h"
 
+#include "platform/PresenceHost.h"
+
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QStringList>
 #include <cstdio>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace lanque {
-
-class NetworkLocator;
 
 // Asks the Wangwang presence service about many accounts, as the window asks
 // about one (the same address, loader and rule), a few at a time, and prints
@@ -49,8 +48,9 @@ private:
     const QStringList m_accounts;
     const bool m_json;
     std::FILE *const m_out;
-    QNetworkAccessManager m_network;
-    std::vector<std::unique_ptr<NetworkLocator>> m_locators;
+    PresenceHost m_presence;
+    // Declared after their host, so they go first.
+    std::vector<std::unique_ptr<Locator>> m_locators;
     QList<int> m_asking; // by slot: the account it asks about, or -1
     QList<std::optional<Result>> m_results;
     int m_nextToAsk = 0;

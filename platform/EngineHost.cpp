@@ -1,6 +1,6 @@
 #include "platform/EngineHost.h"
 
-#include "EngineLocation.h"
+#include "ModuleLocations.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,9 @@
 #include "platform/RealPlatform.h"
 
 #include "platform/EnginePane.h"
-#include "platform/NetworkLocator.h"
 #include "rules/SchemePolicy.h"
 
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -88,19 +85,8 @@ RealPlatform::RealPlatform(QLocale systemLocale, const EndpointSettings &setting
 
 RealPlatform::~RealPlatform() = default;
 
-QNetworkAccessManager &RealPlatform::network() {
-    if (!m_network) {
-        // A proxy the user has set for the system is the way out, as for the panes.
-        QNetworkProxyFactory::setUseSystemConfiguration(true);
-        // It has no cache and stores nothing; each question keeps its cookies out.
-        m_network = std::make_unique<QNetworkAccessManager>();
-    }
-    return *m_network;
-}
-
 std::unique_ptr<Locator> RealPlatform::createLocator() {
-    return std::make_unique<NetworkLocator>(
-        [this]() -> QNetworkAccessManager & { return network(); }, m_serviceSites);
+    return m_presence.createLocator(m_serviceSites);
 }
 
 std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {

@@ -3,10 +3,9 @@
 #include "addresses/EndpointSettings.h"
 #include "platform/EngineHost.h"
 #include "platform/Platform.h"
+#include "platform/PresenceHost.h"
 
 #include <QLocale>
-
-class QNetworkAccessManager;
 
 namespace lanque {
 
@@ -55,10 +54,8 @@ public:
     ~RealPlatform() override;
 
 private:
-    QNetworkAccessManager &network();
-
     const QStringList m_serviceSites;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    PresenceHost m_presence;
     EngineHost m_engine;
     DesktopShellOpen m_shellOpen;
     MessageInfoBox m_infoBox;

@@ -1,7 +1,9 @@
 // The presence questions' loader on its own, against loopback services: what
 // it asks, what it keeps, and when it gives up.
-#include "platform/NetworkLocator.h"
+#include "platform/PresenceHost.h"
+#include "platform/network/NetworkLocator.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/StandardError.h"
 #include "tests/support/TestMain.h"
 
 #include <QNetworkAccessManager>
@@ -134,6 +136,46 @@ private Q_SLOTS:
         QCOMPARE(int(answer->outcome), int(Located::Outcome::TimedOut));
         // The window's questions have the window's 15 s.
         QCOMPARE(LocatedTimeLimit, std::chrono::milliseconds(15000));
+    }
+
+    // The program's questions go through the module, loaded on the first one.
+    // Without it each question fails, once and later, and one line says why.
+    void questionsThroughTheModule_data() {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("status");
+        QTest::newRow("installed")
+            << PresenceHost::installedModulePath() << int(Located::Outcome::Answered) << 200;
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/lanque_presence.so")
+                                 << int(Located::Outcome::Failed) << 0;
+    }
+    void questionsThroughTheModule() {
+        QFETCH(QString, module);
+        QFETCH(int, outcome);
+        QFETCH(int, status);
+        PresenceHost host(module);
+        const std::unique_ptr<Locator> first = host.createLocator({QStringLiteral("127.0.0.1")});
+        const std::unique_ptr<Locator> second = host.createLocator({QStringLiteral("127.0.0.1")});
+        QList<Located> answers;
+        for (Locator *locator : {first.get(), second.get()})
+            connect(locator, &Locator::Answered, this,
+                    [&answers](QuestionId, const Located &answer) { answers.append(answer); });
+        const QString address = server.url(QStringLiteral("/page"));
+        const QByteArray said = test::standardErrorOf([&] {
+            first->Locate(address);
+            second->Locate(address);
+            QCOMPARE(answers.size(), 0); // never from inside the call
+            QVERIFY(QTest::qWaitFor([&] { return answers.size() == 2; }, 20000));
+        });
+        for (const Located &answer : std::as_const(answers)) {
+            QCOMPARE(int(answer.outcome), outcome);
+            QCOMPARE(answer.status, status);
+            QCOMPARE(answer.reached, address);
+        }
+        QCOMPARE(said.count('\n'), outcome == int(Located::Outcome::Failed) ? 1 : 0);
+        if (!said.isEmpty())
+            QVERIFY2(said.startsWith("lanque: the presence module could not be loaded ("),
+                     said.constData());
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -58,6 +59,12 @@ bool mappedWithTitle(const QString &log, const QString &title) {
     const qsizetype attached =
         log.indexOf(on + QStringLiteral(".attach(wl_buffer@"), named.capturedEnd());
     return attached >= 0 && log.indexOf(on + QStringLiteral(".commit()"), attached) >= 0;
+}
+
+// The files the running program has mapped: its libraries and plugins.
+QByteArray mapsOf(const QProcess &program) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
 }
 
 } // namespace
@@ -125,6 +132,12 @@ private Q_SLOTS:
     void theWindowMapsWithItsTitle() {
         QVERIFY2(QTest::qWaitFor([&] { return mappedWithTitle(compositor.log(), Title); }, 10000),
                  "the compositor was not given a titled window to show");
+        // Shown, it has loaded only what it draws with: no network stack, no
+        // image-format plugin (the next test shows both come when needed).
+        const QByteArray maps = mapsOf(program);
+        QVERIFY(maps.contains("libQt6Widgets"));
+        QVERIFY(!maps.contains("libQt6Network"));
+        QVERIFY(!maps.contains("/imageformats/"));
     }
 
     void aQqPictureFromTheServiceShows() {
@@ -146,6 +159,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("the picture's area on the output: %1 x %2")
                                 .arg(shown.width())
                                 .arg(shown.height())));
+        QVERIFY(mapsOf(program).contains("libQt6Network"));
     }
 
     void theChatIsHandedToTheQqClient() {

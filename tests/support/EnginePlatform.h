@@ -2,7 +2,7 @@
 
 #include "platform/EngineHost.h"
 #include "platform/EnginePane.h"
-#include "platform/NetworkLocator.h"
+#include "platform/network/NetworkLocator.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QNetworkAccessManager>

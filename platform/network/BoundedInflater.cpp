@@ -1,4 +1,4 @@
-#include "platform/BoundedInflater.h"
+#include "platform/network/BoundedInflater.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
-#include "platform/NetworkLocator.h"
+#include "platform/network/NetworkLocator.h"
 
-#include "platform/BoundedInflater.h"
 #include "platform/ServiceLanguages.h"
+#include "platform/network/BoundedInflater.h"
 #include "rules/SiteRule.h"
 
 #include <QNetworkAccessManager>

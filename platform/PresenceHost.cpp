@@ -1,0 +1,88 @@
+#include "platform/PresenceHost.h"
+
+#include "ModuleLocations.h"
+#include "platform/PresenceModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPluginLoader>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace lanque {
+
+namespace {
+
+// Stands for the module's locator until the first question, which loads the
+// module and makes it.
+class ModuleLocator final : public Locator {
+public:
+    ModuleLocator(std::function<PresenceModule *()> module, QStringList sites,
+                  std::chrono::milliseconds timeLimit)
+        : m_module(std::move(module))
+        , m_sites(std::move(sites))
+        , m_timeLimit(timeLimit) {}
+
+    QuestionId Locate(const QString &address) override {
+        if (!m_real && !m_unavailable) {
+            if (PresenceModule *module = m_module()) {
+                m_real = module->createLocator(m_sites, m_timeLimit);
+                connect(m_real.get(), &Locator::Answered, this, &Locator::Answered);
+            } else {
+                m_unavailable = true;
+            }
+        }
+        if (m_real)
+            return m_real->Locate(address);
+        // Nobody could be asked: the question fails, never from inside this call.
+        const QuestionId id = ++m_lastId;
+        Located failed;
+        failed.reached = address;
+        QTimer::singleShot(0, this, [this, id, failed] { Q_EMIT Answered(id, failed); });
+        return id;
+    }
+
+private:
+    std::function<PresenceModule *()> m_module;
+    const QStringList m_sites;
+    const std::chrono::milliseconds m_timeLimit;
+    std::unique_ptr<Locator> m_real;
+    bool m_unavailable = false;
+    QuestionId m_lastId = 0;
+};
+
+} // namespace
+
+PresenceHost::PresenceHost(QString modulePath)
+    : m_modulePath(std::move(modulePath)) {}
+
+PresenceHost::~PresenceHost() = default;
+
+QString PresenceHost::installedModulePath() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QString::fromUtf8(built_in::PresenceModuleFromExecutable));
+}
+
+std::unique_ptr<Locator> PresenceHost::createLocator(QStringList sites,
+                                                     std::chrono::milliseconds timeLimit) {
+    return std::make_unique<ModuleLocator>([this] { return module(); }, std::move(sites),
+                                           timeLimit);
+}
+
+PresenceModule *PresenceHost::module() {
+    if (m_module || m_failed)
+        return m_module;
+    m_loader = std::make_unique<QPluginLoader>(m_modulePath);
+    m_module = qobject_cast<PresenceModule *>(m_loader->instance());
+    if (!m_module) {
+        m_failed = true;
+        std::fprintf(stderr,
+                     "lanque: the presence module could not be loaded (%s); no presence "
+                     "question can be asked\n",
+                     qPrintable(m_loader->errorString()));
+    }
+    return m_module;
+}
+
+} // namespace lanque

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Locator.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <memory>
+
+class QPluginLoader;
+
+namespace lanque {
+
+class PresenceModule;
+
+// Loads the presence module on the first question, then keeps it for the life
+// of the program; the questions' locators are made before it is loaded.
+class PresenceHost {
+public:
+    explicit PresenceHost(QString modulePath = installedModulePath());
+    ~PresenceHost();
+    PresenceHost(const PresenceHost &) = delete;
+    PresenceHost &operator=(const PresenceHost &) = delete;
+
+    // Asks through the module, loaded on its first question, following
+    // redirects on `sites` only. Where the module cannot be loaded, every
+    // question fails; the reason went to standard error once. The locators
+    // must go before their host.
+    std::unique_ptr<Locator> createLocator(QStringList sites,
+                                           std::chrono::milliseconds timeLimit = LocatedTimeLimit);
+
+    // Where this build's module lies, relative to the running executable.
+    static QString installedModulePath();
+
+private:
+    PresenceModule *module();
+
+    QString m_modulePath;
+    std::unique_ptr<QPluginLoader> m_loader;
+    PresenceModule *m_module = nullptr;
+    bool m_failed = false;
+};
+
+} // namespace lanque
