@@ -5,12 +5,14 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ProcessTree.h"
+#include "tests/support/StandardError.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QGroupBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryFile>
@@ -103,6 +105,26 @@ private Q_SLOTS:
         w.c().cmdTliao->click();
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
         QCOMPARE(w.c().lblTStatus->text(), status);
+    }
+
+    // An engine that cannot start for want of its helper is said as one that
+    // stopped, where the QQ chat would show; the terminal says why, once.
+    void anEngineThatCannotStartIsSaidAsStopped() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        QSignalSpy chats(w.platform.visiblePane, &BrowserPane::NavigateComplete2);
+        qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+        const auto restore = qScopeGuard([] { qunsetenv("QTWEBENGINEPROCESS_PATH"); });
+        const QByteArray said = test::standardErrorOf([&] {
+            for (int click = 1; click <= 2; ++click) {
+                w.c().cmdQliao->click();
+                QTRY_COMPARE_WITH_TIMEOUT(chats.size(), click, 20000);
+                QVERIFY(w.notice() && w.notice()->isVisible());
+                QCOMPARE(w.notice()->text(), test::EngineStoppedText);
+            }
+        });
+        QCOMPARE(said.count('\n'), 1);
+        QVERIFY2(said.contains("/nonexistent/QtWebEngineProcess"), said.constData());
     }
 
     // A redirect off the service sites is not followed: not one byte reaches
