@@ -11,6 +11,8 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
                              std::FILE *out, QObject *parent)
     : QObject(parent)
     , m_addresses(settings)
+    , m_offlineImages(m_addresses.WangwangOfflineImageAddresses())
+    , m_imagePrefixes(m_addresses.WangwangImagePrefixes())
     , m_accounts(std::move(accounts))
     , m_json(json)
     , m_out(out) {
@@ -22,8 +24,7 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
                 [this, slot](QuestionId, const Located &answer) {
                     const int account = std::exchange(m_asking[slot], -1);
                     const PresenceAnswer judged =
-                        judgePresence(answer, m_addresses.WangwangOfflineImageAddresses(),
-                                      m_addresses.WangwangImagePrefixes());
+                        judgePresence(answer, m_offlineImages, m_imagePrefixes);
                     m_anyFailed = m_anyFailed || judged == PresenceAnswer::Failed;
                     m_results[account] =
                         Result{judged == PresenceAnswer::Online    ? QStringLiteral("online")

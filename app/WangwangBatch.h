@@ -45,6 +45,9 @@ private:
     void printReady();
 
     const ServiceAddresses m_addresses;
+    // What the presence rule compares every answer with.
+    const QStringList m_offlineImages;
+    const QStringList m_imagePrefixes;
     const QStringList m_accounts;
     const bool m_json;
     std::FILE *const m_out;

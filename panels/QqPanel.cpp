@@ -90,16 +90,9 @@ std::optional<QString> QqPanel::checkedNumber(const Check &check) {
     return text;
 }
 
-namespace {
-const QString PersonEmpty = texts::QqPersonEmpty;
-const QString PersonRefused = texts::QqPersonRefused;
-const QString GroupEmpty = texts::QqGroupEmpty;
-const QString GroupRefused = texts::QqGroupRefused;
-} // namespace
-
 void QqPanel::onQuery() {
-    const auto number =
-        checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
+    const auto number = checkedNumber(
+        {texts::QqPersonEmpty, texts::QqPersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
         return;
     m_latestChat = 0;
@@ -110,8 +103,8 @@ void QqPanel::onQuery() {
 }
 
 void QqPanel::onChat() {
-    const auto number =
-        checkedNumber({PersonEmpty, PersonRefused, m_addresses.settings().DefaultQqNumber});
+    const auto number = checkedNumber(
+        {texts::QqPersonEmpty, texts::QqPersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
         return;
     m_latestQuery = 0;
@@ -121,8 +114,8 @@ void QqPanel::onChat() {
 }
 
 void QqPanel::onJoin() {
-    const auto number =
-        checkedNumber({GroupEmpty, GroupRefused, m_addresses.settings().DefaultGroupNumber});
+    const auto number = checkedNumber(
+        {texts::QqGroupEmpty, texts::QqGroupRefused, m_addresses.settings().DefaultGroupNumber});
     if (!number)
         return;
     m_shellOpen.open(m_addresses.QqGroupJoinAddress(m_window.txtQqun->text(), *number));

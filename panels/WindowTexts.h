@@ -6,8 +6,8 @@
 // messages, notices and box titles, each used exactly as it stands.
 namespace lanque::texts {
 
-// The window and its banner.
-// The window's caption, the banner's title and its name.
+// The window and its banner; the title is the window's caption, the banner's
+// title and its name.
 inline const QString WindowTitle = QStringLiteral("蓝鹊在线聊天工具");
 inline const QString AboutCaption = QStringLiteral("石竹站点");
 inline const QString AboutTip = QStringLiteral("石竹主力站点");
@@ -67,8 +67,7 @@ inline const QString MsnEmpty = QStringLiteral("请输入MSN帐号!");
 inline const QString YahooEmpty = QStringLiteral("请输入YAHOO帐号!");
 inline const QString SkypeEmpty = QStringLiteral("请输入Tom-Skype帐号!");
 
-// Boxes and the engine.
-// Every information box's title.
+// Boxes and the engine. Every information box's title:
 inline const QString InfoBoxTitle = QStringLiteral("蓝鹊在线查询器");
 // Said where a page or a presence answer would show once the engine has stopped.
 inline const QString EngineStoppedText = QStringLiteral("浏览组件已停止，请重启程序");

@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -54,15 +55,26 @@ int socksConnect(QTcpSocket &client, quint16 gate, const QByteArray &host, quint
     return reply.size() == 10 ? quint8(reply.at(1)) : -1;
 }
 
-// Whether the gate closed `client` without a word: it reads the end, not bytes.
-bool closedUnanswered(QTcpSocket &client) {
+// Everything that comes on `client` until the gate closes it; nothing when it
+// is still open after `Waiting`.
+std::optional<QByteArray> readToTheEnd(QTcpSocket &client) {
+    QByteArray received;
     const bool ended = QTest::qWaitFor(
-        [&client] {
+        [&] {
             client.waitForReadyRead(50);
+            received += client.readAll();
             return client.state() == QAbstractSocket::UnconnectedState;
         },
         Waiting);
-    return ended && client.readAll().isEmpty();
+    if (!ended)
+        return std::nullopt;
+    return received + client.readAll();
+}
+
+// Whether the gate closed `client` without a word.
+bool closedUnanswered(QTcpSocket &client) {
+    const std::optional<QByteArray> received = readToTheEnd(client);
+    return received && received->isEmpty();
 }
 
 // The greeting, from a process of its own: what the gate answered, in bytes
@@ -198,15 +210,10 @@ private Q_SLOTS:
             client.connectToHost(QHostAddress::LocalHost, gate.port());
             QVERIFY(client.waitForConnected(Waiting));
             client.write(greeting);
-            QByteArray answer;
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    client.waitForReadyRead(50);
-                    answer += client.readAll();
-                    return client.state() == QAbstractSocket::UnconnectedState;
-                },
-                Waiting));
-            QVERIFY2(answer.isEmpty() || answer == QByteArray("\x05\xff", 2), greeting.constData());
+            const std::optional<QByteArray> answer = readToTheEnd(client);
+            QVERIFY(answer);
+            QVERIFY2(answer->isEmpty() || *answer == QByteArray("\x05\xff", 2),
+                     greeting.constData());
         }
     }
 
@@ -299,15 +306,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(holding.held.size(), 2, Waiting);
         holding.held.last()->write(QByteArray(300 * 1024, 'y'));
         holding.held.last()->disconnectFromHost();
-        QByteArray received;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                second.waitForReadyRead(50);
-                received += second.readAll();
-                return second.state() == QAbstractSocket::UnconnectedState;
-            },
-            Waiting));
-        QCOMPARE(received.size(), 300 * 1024);
+        const std::optional<QByteArray> received = readToTheEnd(second);
+        QVERIFY(received);
+        QCOMPARE(received->size(), 300 * 1024);
     }
 
     // A side that does not read holds the other back: the gate keeps no more

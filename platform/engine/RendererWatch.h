@@ -12,8 +12,8 @@ class RendererLedger;
 
 // Keeps a page's renderer from holding the program: a renderer that takes
 // more memory than any service page needs, or makes the program hold that
-// much for it, or that answers no script once asked, is ended. Says when the renderer went, and
-// whether the engine can start no other.
+// much for it, or that answers no script once asked, is ended. Says when the
+// renderer went, and whether the engine can start no other.
 class RendererWatch final : public QObject {
     Q_OBJECT
 public:
