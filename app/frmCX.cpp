@@ -242,9 +242,9 @@ void frmCX::buildOtherPanel() {
     cmdMSN->setFocusPolicy(Qt::StrongFocus);
     m.cmdMSN = cmdMSN;
     label(m.fraOther, "lblexp", twips(4080, 720, 1095, 255), texts::OtherExample);
-    label(m.fraOther, "lblOther", twips(480, 360, 1575, 255), texts::OtherPrompt);
+    auto *lblOther = label(m.fraOther, "lblOther", twips(480, 360, 1575, 255), texts::OtherPrompt);
 
-    nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblOther")), m.txtOther);
+    nameInputAfterItsLabel(lblOther, m.txtOther);
 }
 
 // Below the client area: the hidden pane never shows, whatever it loads.
@@ -274,11 +274,11 @@ void frmCX::buildWangwangPanel() {
     m.imgTshow = picture(fraTaobao, "imgTshow", twips(1680, 360, 1155, 285), pictures::onlineBadge);
     m.lblTStatus = label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), QString());
     m.lblTStatus->setAlignment(Qt::AlignCenter);
-    label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255), texts::WangwangPrompt);
+    auto *lblTL = label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255), texts::WangwangPrompt);
 
     m.imgThide->setAccessibleName(texts::OfflineBadgeName);
     m.imgTshow->setAccessibleName(texts::OnlineBadgeName);
-    nameInputAfterItsLabel(findChild<QLabel *>(QStringLiteral("lblTL")), m.cmbTaobao);
+    nameInputAfterItsLabel(lblTL, m.cmbTaobao);
 }
 
 // The QQ panel and its status pane.
