@@ -325,7 +325,8 @@ void frmCX::wirePanels(Platform &platform) {
                                                       platform.infoBox(), *m_wangwangStatus);
     m_otherPanel =
         std::make_unique<OtherPanel>(m_model, m_addresses, *m_hiddenPane, platform.infoBox());
-    m_headerLinks = std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen());
+    m_headerLinks = std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen(),
+                                                  platform.infoBox(), this);
     connect(m_model.cmdAbout, &QAbstractButton::clicked, this,
             [this] { m_headerLinks->cmdAboutClicked(); });
     connect(qobject_cast<ClickableLabel *>(m_model.lblAD), &ClickableLabel::clicked, this,

@@ -8,6 +8,8 @@
 //                                    milliseconds from each click of 临时聊天 until
 //                                    the desktop's handler has written to RECORD;
 //                                    with IDLE, the last run follows an idle release
+//   lanque_bench msn HOST ACCOUNT RUNS RECORD
+//                                    the same for 点这里和我MSN 聊天
 //   lanque_bench presence HOST RUNS  milliseconds from each click of 查询是否在线
 //                                    until the status text is set
 #include "addresses/EndpointSettings.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTranslator>
 
 using namespace lanque;
@@ -71,7 +74,8 @@ int main(int argc, char *argv[]) {
     speakChineseInTheToolkit(application, toolkitTexts);
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("start");
     const QString host = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("127.0.0.1:9");
-    const int runsAt = mode == u"handoff" ? 4 : 3;
+    const bool handOff = mode == u"handoff" || mode == u"msn";
+    const int runsAt = handOff ? 4 : 3;
     const int runs = argc > runsAt ? QString::fromLatin1(argv[runsAt]).toInt() : 1;
 
     EndpointSettings settings = EndpointSettings::builtIn();
@@ -137,7 +141,7 @@ int main(int argc, char *argv[]) {
     const auto chat = [&] {
         recorded = QFileInfo(record).size();
         clock.start();
-        c.cmdQliao->click();
+        (mode == u"msn" ? c.cmdMSN : c.cmdQliao)->click();
         recordWatch.start(1);
     };
     QObject::connect(&recordWatch, &QTimer::timeout, [&] {
@@ -167,6 +171,11 @@ int main(int argc, char *argv[]) {
         }
         if (mode == u"handoff") {
             c.cmbQQ->setEditText(QString::fromLatin1(argv[3]));
+            chat();
+        }
+        if (mode == u"msn") {
+            c.cmdOther->click();
+            c.txtOther->setText(QString::fromLatin1(argv[3]));
             chat();
         }
         if (mode == u"queries") {

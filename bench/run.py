@@ -86,7 +86,8 @@ CHAT_KINDS = {"302": "1", "script": "2"}  # the stand-in's chat numbers: by redi
 
 
 def recording_desktop():
-    """A desktop of our own whose handler for tencent: appends each address to a file."""
+    """A desktop of our own whose handler for tencent: and msnim: appends each address to a
+    file."""
     home = tempfile.mkdtemp(prefix="lanque-bench-")
     record = os.path.join(home, "record")
     handler = os.path.join(home, "handler.sh")
@@ -97,9 +98,10 @@ def recording_desktop():
     os.makedirs(os.path.join(home, "config"))
     with open(os.path.join(home, "data", "applications", "bench-recorder.desktop"), "w") as f:
         f.write(f"[Desktop Entry]\nType=Application\nName=Recorder\nExec={handler} %u\n"
-                "MimeType=x-scheme-handler/tencent;\n")
+                "MimeType=x-scheme-handler/tencent;x-scheme-handler/msnim;\n")
     with open(os.path.join(home, "config", "mimeapps.list"), "w") as f:
-        f.write("[Default Applications]\nx-scheme-handler/tencent=bench-recorder.desktop\n")
+        f.write("[Default Applications]\nx-scheme-handler/tencent=bench-recorder.desktop\n"
+                "x-scheme-handler/msnim=bench-recorder.desktop\n")
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"),
                XDG_CONFIG_HOME=os.path.join(home, "config"))
     env.pop("XDG_CURRENT_DESKTOP", None)
@@ -110,25 +112,29 @@ def size_of(path):
     return os.path.getsize(path) if os.path.exists(path) else 0
 
 
-def handoff_floor(bin_dir, host, number, env, record, runs):
-    """The stand-in's answer to the chat, then xdg-open of the address alone, until the
-    handler has written it: milliseconds, median of `runs`."""
+def handoff_floor(bin_dir, host, number, env, record, runs, opener):
+    """The stand-in's answer to the chat (none for host "-": the MSN address for `number`),
+    then the opener alone, xdg-open or GIO's launch from a small program, until the handler
+    has written it: milliseconds, median of `runs`."""
     out = subprocess.run([os.path.join(bin_dir, "bench_floor"), "handoff", host, number, str(runs),
-                          record], env=env, capture_output=True, text=True, timeout=300).stdout
+                          record, opener], env=env, capture_output=True, text=True,
+                         timeout=300).stdout
     return statistics.median(float(line.split()[1]) for line in out.splitlines()
                              if line.startswith("floor_ms "))
 
 
-def handoff(bin_dir, host, number, env, record, runs):
+def handoff(bin_dir, host, number, env, record, runs, mode="handoff"):
     """Click to handler: cold (a first click, engine not started), warm (later clicks, each
     with a page of its own) and after the idle release, in milliseconds."""
-    command = lambda *rest: [os.path.join(bin_dir, "lanque_bench"), "handoff", host, number, *rest]
+    command = lambda *rest: [os.path.join(bin_dir, "lanque_bench"), mode, host, number, *rest]
     values = lambda out: [float(line.split()[1]) for line in out.splitlines()
                           if line.startswith("handoff_ms ")]
     run = lambda *rest: subprocess.run(command(*rest), env=env, capture_output=True, text=True,
                                        timeout=300).stdout
     cold = statistics.median([values(run("1", record))[0] for _ in range(runs)])
     warm = statistics.median(values(run(str(runs + 1), record))[1:])
+    if mode == "msn":
+        return cold, warm
     release = statistics.median([values(run("2", record, "idle"))[1] for _ in range(RELEASE_RUNS)])
     return cold, warm, release
 
@@ -178,12 +184,17 @@ def wangwang_rows(delay, times, peaks):
 
 
 def chats(bin_dir, quick, runs):
-    """Each kind of chat: its floor, and click to handler cold, warm and after the release."""
+    """Each kind of chat: its floors (xdg-open's, GIO's), and click to handler cold, warm and
+    after the release; then the MSN button: GIO's floor, cold and warm."""
     home, env, record = recording_desktop()
     try:
-        return {kind: (handoff_floor(bin_dir, quick, number, env, record, runs),
-                       *handoff(bin_dir, quick, number, env, record, runs))
-                for kind, number in CHAT_KINDS.items()}
+        handoffs = {kind: (handoff_floor(bin_dir, quick, number, env, record, runs, "xdg-open"),
+                           handoff_floor(bin_dir, quick, number, env, record, runs, "gio"),
+                           *handoff(bin_dir, quick, number, env, record, runs))
+                    for kind, number in CHAT_KINDS.items()}
+        handoffs["msn"] = (handoff_floor(bin_dir, "-", "bob", env, record, runs, "gio"),
+                           *handoff(bin_dir, "-", "bob", env, record, runs, "msn"))
+        return handoffs
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
@@ -288,17 +299,32 @@ def main():
     print_table(runs, rows + chat_rows(handoffs))
 
 
+CHAT_LINES = {"302": 20, "script": 35}  # warm: the program's own time over GIO's floor
+
+
 def chat_rows(handoffs):
     rows = []
-    for kind, (floor, cold, warm, release) in handoffs.items():
+    msn_floor, msn_cold, msn_warm = handoffs["msn"]
+    for kind, line in CHAT_LINES.items():
+        xdg_floor, floor, cold, warm, release = handoffs[kind]
         rows += [
-            (f"chat to the client, {kind}, warm (ms)", warm, "floor", floor, warm / floor,
-             "≤ floor + 30 ms", warm <= floor + 30),
-            (f"chat to the client, {kind}, after the idle release (ms)", release, "floor", floor,
-             release / floor, "≤ floor + 35 ms", release <= floor + 35),
+            (f"chat to the client, {kind}, floor: stand-in + GIO's launch (ms)", floor,
+             "stand-in + xdg-open", xdg_floor, floor / xdg_floor, "(for reference)", None),
+            (f"chat to the client, {kind}, warm (ms)", warm, "GIO floor", floor, warm / floor,
+             f"≤ floor + {line} ms", warm <= floor + line),
+            (f"chat to the client, {kind}, warm, against the old floor (ms)", warm,
+             "xdg-open floor", xdg_floor, warm / xdg_floor, "(for reference)", None),
+            (f"chat to the client, {kind}, after the idle release (ms)", release, "GIO floor",
+             floor, release / floor, "≤ floor + 35 ms", release <= floor + 35),
             (f"chat to the client, {kind}, cold (ms)", cold, "warm", warm, cold / warm,
              "≤ warm + 60 ms", cold <= warm + 60),
         ]
+    rows += [
+        ("MSN button to the client, warm (ms)", msn_warm, "GIO floor", msn_floor,
+         msn_warm / msn_floor, "≤ floor + 5 ms", msn_warm <= msn_floor + 5),
+        ("MSN button to the client, first click (ms)", msn_cold, "GIO floor", msn_floor,
+         msn_cold / msn_floor, "(for reference)", None),
+    ]
     return rows
 
 

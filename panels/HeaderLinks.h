@@ -1,23 +1,33 @@
 #pragma once
 
+class QString;
+class QWidget;
+
 namespace lanque {
 
 struct EndpointSettings;
+class InfoBox;
 class ShellOpen;
 
 // The About button and the two banner labels open the maker's pages in the
-// default web browser. The window reports the three clicks.
+// default web browser; where none can, a box says so over `owner`. The window
+// reports the three clicks.
 class HeaderLinks final {
 public:
-    HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen);
+    HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen, InfoBox &infoBox,
+                QWidget *owner);
 
     void cmdAboutClicked();
     void lblADClicked();
     void lblDaohangClicked();
 
 private:
+    void open(const QString &page);
+
     const EndpointSettings &m_settings;
     ShellOpen &m_shellOpen;
+    InfoBox &m_infoBox;
+    QWidget *const m_owner;
 };
 
 } // namespace lanque

@@ -1,6 +1,8 @@
 #include "panels/OtherPanel.h"
 #include "panels/WindowTexts.h"
 
+#include "panels/HandOffProblem.h"
+
 #include "addresses/ServiceAddresses.h"
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
@@ -18,21 +20,31 @@ OtherPanel::OtherPanel(const WindowModel &window, const ServiceAddresses &addres
     , m_hiddenPane(hiddenPane)
     , m_infoBox(infoBox) {
     connect(m_window.cmdMSN, &QAbstractButton::clicked, this,
-            [this] { handOff(texts::MsnEmpty, &ServiceAddresses::MsnAddress); });
-    connect(m_window.cmdYahoo, &QAbstractButton::clicked, this,
-            [this] { handOff(texts::YahooEmpty, &ServiceAddresses::YahooAddress); });
-    connect(m_window.cmdSkype, &QAbstractButton::clicked, this,
-            [this] { handOff(texts::SkypeEmpty, &ServiceAddresses::SkypeAddress); });
+            [this] { handOff(texts::MsnEmpty, &ServiceAddresses::MsnAddress, texts::MsnTarget); });
+    connect(m_window.cmdYahoo, &QAbstractButton::clicked, this, [this] {
+        handOff(texts::YahooEmpty, &ServiceAddresses::YahooAddress, texts::YahooTarget);
+    });
+    connect(m_window.cmdSkype, &QAbstractButton::clicked, this, [this] {
+        handOff(texts::SkypeEmpty, &ServiceAddresses::SkypeAddress, texts::SkypeTarget);
+    });
+    connect(&m_hiddenPane, &BrowserPane::HandOffFailed, this,
+            [this](NavigationId id, const HandOff &answer) {
+                if (id == m_latest)
+                    m_infoBox.show(m_window.frmCX, handOffProblem(m_latestTarget, answer),
+                                   texts::InfoBoxTitle);
+            });
 }
 
-void OtherPanel::handOff(const QString &emptyMessage, AddressOf addressOf) {
+void OtherPanel::handOff(const QString &emptyMessage, AddressOf addressOf,
+                         const texts::HandOffTarget &target) {
     const QString account = m_window.txtOther->text();
     if (account.isEmpty()) {
         m_infoBox.show(m_window.frmCX, emptyMessage, texts::InfoBoxTitle);
         m_window.txtOther->setFocus();
         return;
     }
-    m_hiddenPane.Navigate((m_addresses.*addressOf)(account));
+    m_latestTarget = target;
+    m_latest = m_hiddenPane.Navigate((m_addresses.*addressOf)(account));
 }
 
 } // namespace lanque

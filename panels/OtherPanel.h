@@ -1,6 +1,8 @@
 #pragma once
 
 #include "panels/WindowModel.h"
+#include "panels/WindowTexts.h"
+#include "rules/Navigation.h"
 
 #include <QObject>
 
@@ -19,12 +21,16 @@ public:
 
 private:
     using AddressOf = QString (ServiceAddresses::*)(const QString &) const;
-    void handOff(const QString &emptyMessage, AddressOf addressOf);
+    void handOff(const QString &emptyMessage, AddressOf addressOf,
+                 const texts::HandOffTarget &target);
 
     const WindowModel &m_window;
     const ServiceAddresses &m_addresses;
     BrowserPane &m_hiddenPane;
     InfoBox &m_infoBox;
+    // The latest click's hand-off: only what became of it is said.
+    NavigationId m_latest = 0;
+    texts::HandOffTarget m_latestTarget;
 };
 
 } // namespace lanque

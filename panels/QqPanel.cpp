@@ -1,6 +1,8 @@
 #include "panels/QqPanel.h"
 #include "panels/WindowTexts.h"
 
+#include "panels/HandOffProblem.h"
+
 #include "addresses/ServiceAddresses.h"
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
@@ -30,6 +32,7 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::onChat);
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::onJoin);
     connect(&m_visiblePane, &BrowserPane::NavigateComplete2, this, &QqPanel::onNavigateComplete2);
+    connect(&m_visiblePane, &BrowserPane::HandOffFailed, this, &QqPanel::onHandOffFailed);
     connect(&m_locator, &Locator::Answered, this, &QqPanel::onAnswered);
     // A picture of a presence answer is no page: only a chat's page is lost
     // with its renderer.
@@ -46,6 +49,14 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
 void QqPanel::onNavigateComplete2(NavigationId id, const QString &, Ended ended) {
     if (id == m_latestChat)
         showChatEnded(ended);
+}
+
+void QqPanel::onHandOffFailed(NavigationId id, const HandOff &answer) {
+    if (id != m_latestChat)
+        return;
+    // Said once: how the chat's navigation ends does not replace it.
+    m_latestChat = 0;
+    m_visiblePane.ShowNotice(handOffProblem(texts::QqChatTarget, answer));
 }
 
 void QqPanel::onAnswered(QuestionId id, const Located &answer) {
@@ -118,7 +129,10 @@ void QqPanel::onJoin() {
         {texts::QqGroupEmpty, texts::QqGroupRefused, m_addresses.settings().DefaultGroupNumber});
     if (!number)
         return;
-    m_shellOpen.open(m_addresses.QqGroupJoinAddress(m_window.txtQqun->text(), *number));
+    const HandOff answer =
+        m_shellOpen.open(m_addresses.QqGroupJoinAddress(m_window.txtQqun->text(), *number));
+    if (const QString problem = handOffProblem(texts::WebPageTarget, answer); !problem.isEmpty())
+        m_infoBox.show(m_window.frmCX, problem, texts::InfoBoxTitle);
 }
 
 } // namespace lanque

@@ -33,6 +33,7 @@ private:
 
     void onNavigateComplete2(NavigationId id, const QString &reached, Ended ended);
     void onAnswered(QuestionId id, const Located &answer);
+    void onHandOffFailed(NavigationId id, const HandOff &answer);
     void showFailure();
     void showChatEnded(Ended ended);
     void onQuery();

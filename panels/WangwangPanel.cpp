@@ -1,6 +1,8 @@
 #include "panels/WangwangPanel.h"
 #include "panels/WindowTexts.h"
 
+#include "panels/HandOffProblem.h"
+
 #include "addresses/ServiceAddresses.h"
 #include "panels/WangwangStatus.h"
 #include "platform/BrowserPane.h"
@@ -25,6 +27,11 @@ WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &
     connect(m_window.cmdTchaxun, &QAbstractButton::clicked, this, &WangwangPanel::onQuery);
     connect(m_window.cmdTliao, &QAbstractButton::clicked, this, &WangwangPanel::onMessage);
     connect(m_window.cmdAlichn, &QAbstractButton::clicked, this, &WangwangPanel::onTradeMessage);
+    connect(&m_hiddenPane, &BrowserPane::HandOffFailed, this,
+            [this](NavigationId id, const HandOff &answer) {
+                if (id == m_latestMessage)
+                    m_status.say(handOffProblem(m_latestTarget, answer));
+            });
 }
 
 bool WangwangPanel::accountGiven() {
@@ -39,6 +46,7 @@ void WangwangPanel::onQuery() {
     if (!accountGiven())
         return;
     const QString account = m_window.cmbTaobao->currentText();
+    m_latestMessage = 0;
     m_status.ask(m_addresses.WangwangPresenceAddress(account));
     m_window.cmbTaobao->addItem(account);
 }
@@ -48,16 +56,21 @@ namespace {
 const QStringList WangwangClient{QStringLiteral("aliim"), QStringLiteral("wangwang")};
 } // namespace
 
+void WangwangPanel::sendMessage(const QString &address, const texts::HandOffTarget &target) {
+    m_latestTarget = target;
+    m_latestMessage = m_hiddenPane.Navigate(address, WangwangClient);
+}
+
 void WangwangPanel::onMessage() {
     if (accountGiven())
-        m_hiddenPane.Navigate(m_addresses.WangwangMessageAddress(m_window.cmbTaobao->currentText()),
-                              WangwangClient);
+        sendMessage(m_addresses.WangwangMessageAddress(m_window.cmbTaobao->currentText()),
+                    texts::WangwangMessageTarget);
 }
 
 void WangwangPanel::onTradeMessage() {
     if (accountGiven())
-        m_hiddenPane.Navigate(m_addresses.TradeMessageAddress(m_window.cmbTaobao->currentText()),
-                              WangwangClient);
+        sendMessage(m_addresses.TradeMessageAddress(m_window.cmbTaobao->currentText()),
+                    texts::TradeMessageTarget);
 }
 
 } // namespace lanque

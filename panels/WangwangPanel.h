@@ -1,6 +1,8 @@
 #pragma once
 
 #include "panels/WindowModel.h"
+#include "panels/WindowTexts.h"
+#include "rules/Navigation.h"
 
 #include <QObject>
 
@@ -25,12 +27,16 @@ private:
     void onMessage();
     void onTradeMessage();
     bool accountGiven();
+    void sendMessage(const QString &address, const texts::HandOffTarget &target);
 
     const WindowModel &m_window;
     const ServiceAddresses &m_addresses;
     BrowserPane &m_hiddenPane;
     InfoBox &m_infoBox;
     WangwangStatus &m_status;
+    // The latest message: only what became of it is said.
+    NavigationId m_latestMessage = 0;
+    texts::HandOffTarget m_latestTarget;
 };
 
 } // namespace lanque

@@ -32,6 +32,10 @@ void WangwangStatus::ask(const QString &presenceAddress) {
     m_window.lblTStatus->setText(texts::WangwangChecking);
 }
 
+void WangwangStatus::say(const QString &text) {
+    m_window.lblTStatus->setText(text);
+}
+
 void WangwangStatus::onAnswered(QuestionId id, const Located &answer) {
     // A question that a newer one cut short is not the one shown.
     if (id == m_query)

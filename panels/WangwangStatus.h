@@ -21,6 +21,8 @@ public:
 
     // Asks `presenceAddress`; only the answer to the latest question is shown.
     void ask(const QString &presenceAddress);
+    // Says `text` in the status line; the badge keeps what it shows.
+    void say(const QString &text);
 
 private:
     void onAnswered(QuestionId id, const Located &answer);

@@ -67,6 +67,28 @@ inline const QString MsnEmpty = QStringLiteral("请输入MSN帐号!");
 inline const QString YahooEmpty = QStringLiteral("请输入YAHOO帐号!");
 inline const QString SkypeEmpty = QStringLiteral("请输入Tom-Skype帐号!");
 
+// What a hand-off that the desktop could not make says, naming what the click
+// was for and what to install: %1 what it opens, %2 the program it needs, and
+// for a launch that failed, %3 the application the desktop named.
+inline const QString NoApplicationFor = QStringLiteral("本机没有能打开%1的程序，请先安装%2。");
+inline const QString LaunchFailedFor = QStringLiteral("无法启动“%3”打开%1，请重新安装%2。");
+inline const QString TooLongFor = QStringLiteral("帐号太长，无法交给%2打开%1。");
+// What each hand-off opens, and the program it needs.
+struct HandOffTarget {
+    QString opens;
+    QString needs;
+};
+inline const HandOffTarget QqChatTarget{QStringLiteral("QQ聊天"), QStringLiteral("QQ客户端")};
+inline const HandOffTarget WangwangMessageTarget{QStringLiteral("旺旺信息"),
+                                                 QStringLiteral("阿里旺旺")};
+inline const HandOffTarget TradeMessageTarget{QStringLiteral("贸易通信息"),
+                                              QStringLiteral("贸易通")};
+inline const HandOffTarget MsnTarget{QStringLiteral("MSN聊天"), QStringLiteral("MSN Messenger")};
+inline const HandOffTarget YahooTarget{QStringLiteral("Yahoo聊天"),
+                                       QStringLiteral("Yahoo Messenger")};
+inline const HandOffTarget SkypeTarget{QStringLiteral("Skype语聊"), QStringLiteral("Skype")};
+inline const HandOffTarget WebPageTarget{QStringLiteral("网页"), QStringLiteral("网页浏览器")};
+
 // Boxes and the engine. Every information box's title:
 inline const QString InfoBoxTitle = QStringLiteral("蓝鹊在线查询器");
 // Said where a page or a presence answer would show once the engine has stopped.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopServices.h"
 #include "rules/Navigation.h"
 
 #include <QObject>
@@ -25,9 +26,9 @@ public:
     // Starts loading `address` and returns at once. The returned id names this
     // navigation in NavigateComplete2. An address for a desktop application is
     // handed to it, cuts short what the pane was loading, and is reported as
-    // handed off. A web page may lead to an application of `mayLeadTo` (lower-
-    // case schemes) only, by its server's or its own redirect; anywhere else
-    // it is refused.
+    // handed off, or as not opened after HandOffFailed. A web page may lead to an application of
+    // `mayLeadTo` (lower- case schemes) only, by its server's or its own redirect; anywhere else it
+    // is refused.
     virtual NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) = 0;
 
     // Covers what the pane shows with a short text in the window's font,
@@ -50,6 +51,11 @@ Q_SIGNALS:
     // ended on after redirects; for one handed off, the application's address;
     // for any other that did not load, the address it was sent to.
     void NavigateComplete2(lanque::NavigationId id, const QString &reached, lanque::Ended ended);
+
+    // Navigation `id` led to an address the desktop could not open, and
+    // `answer` says why; its NavigateComplete2 follows, as NotOpened when the
+    // navigation was still under way.
+    void HandOffFailed(lanque::NavigationId id, const lanque::HandOff &answer);
 
     // What the pane showed is gone: the process that rendered it has died.
     // The next navigation starts a new one.

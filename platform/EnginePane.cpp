@@ -83,11 +83,14 @@ NavigationId EnginePane::Navigate(const QString &address, const QStringList &may
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         break;
-    case SchemeRoute::Desktop:
-        m_desktop.open(address);
+    case SchemeRoute::Desktop: {
+        const HandOff answer = m_desktop.open(address);
         showPage();
-        reportLater(id, address, Ended::HandedOff);
+        if (!answer.opened())
+            reportHandOffFailedLater(id, answer);
+        reportLater(id, address, answer.opened() ? Ended::HandedOff : Ended::NotOpened);
         return id;
+    }
     case SchemeRoute::Refused:
         reportLater(id, address, Ended::Refused);
         return id;
@@ -147,10 +150,13 @@ bool EnginePane::accept(Page &page, const QString &address, Lead lead, bool main
     case SchemeRoute::Desktop:
         // Only where the click asked to go, within its time, and once.
         if (page.handOffs.take(address)) {
-            m_desktop.open(address);
+            const HandOff answer = m_desktop.open(address);
+            if (!answer.opened())
+                reportHandOffFailedLater(page.id, answer);
             // A frame that led there leaves the page it is in to go on loading.
             if (mainFrame)
-                endUnderWayLater(page, Ended::HandedOff, address);
+                endUnderWayLater(page, answer.opened() ? Ended::HandedOff : Ended::NotOpened,
+                                 address);
             // A page that has led to the application has done what it was for.
             if (!page.underWay) {
                 page.onShow = false;
@@ -224,6 +230,10 @@ bool EnginePane::ShowPicture(const QByteArray &picture) {
     endPage(false);
     setPicture(new PlayingPicture(*decoded, m_host));
     return true;
+}
+
+void EnginePane::reportHandOffFailedLater(NavigationId id, const HandOff &answer) {
+    later([this, id, answer] { Q_EMIT HandOffFailed(id, answer); });
 }
 
 void EnginePane::reportLater(NavigationId id, const QString &reached, Ended ended) {

@@ -60,6 +60,7 @@ private:
     void showPage();
     void setPicture(QLabel *picture);
     void reportLater(NavigationId id, const QString &reached, Ended ended);
+    void reportHandOffFailedLater(NavigationId id, const HandOff &answer);
     template <class Emit> void later(Emit emit);
 
     EngineHost &m_engine;

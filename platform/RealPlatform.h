@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addresses/EndpointSettings.h"
+#include "platform/DesktopShellOpen.h"
 #include "platform/EngineHost.h"
 #include "platform/Platform.h"
 #include "platform/PresenceHost.h"
@@ -8,13 +9,6 @@
 #include <QLocale>
 
 namespace lanque {
-
-// Opens web pages in the default browser and messenger addresses in the
-// desktop's registered application, through xdg-open; every other scheme is refused.
-class DesktopShellOpen final : public ShellOpen {
-public:
-    void open(const QString &address) override;
-};
 
 class MessageInfoBox final : public InfoBox {
 public:

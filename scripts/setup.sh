@@ -19,6 +19,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin libgl-dev
     zlib1g-dev       # inflating presence answers under a limit
+    libglib2.0-dev   # GIO: the desktop's application for an address, and its launch
     psl              # the public suffix list, for the sites the panes may reach
     fonts-noto-cjk   # Chinese serif and sans faces, for "宋体" and "黑体"
     xdg-utils        # the desktop's open action

@@ -53,8 +53,6 @@ private Q_SLOTS:
     void initTestCase() {
         if (!xServerProblem.isEmpty())
             QSKIP(qPrintable(QStringLiteral("no X server could be started: ") + xServerProblem));
-        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
-            QSKIP("xdg-open is not installed");
         desktop = std::make_unique<test::RecordingDesktop>(QStringList{
             QStringLiteral("msnim"), QStringLiteral("ymsgr"), QStringLiteral("callto"),
             QStringLiteral("http"), QStringLiteral("https"),
@@ -98,7 +96,10 @@ private Q_SLOTS:
     // line, and nothing is handed over; the next address goes as ever.
     void aTooLongAddressIsSaid() {
         const QString tooLong = QStringLiteral("callto://") + QString(200000, u'a');
-        const QByteArray said = test::standardErrorOf([&] { platform->shellOpen().open(tooLong); });
+        HandOff answer;
+        const QByteArray said =
+            test::standardErrorOf([&] { answer = platform->shellOpen().open(tooLong); });
+        QCOMPARE(answer.outcome, HandOff::Outcome::TooLong);
         QCOMPARE(QString::fromUtf8(said),
                  QStringLiteral("lanque: the address is too long to hand to the desktop (200009 "
                                 "characters); nothing was handed over\n"));
@@ -123,6 +124,33 @@ private Q_SLOTS:
                      platform->shellOpen().open(QStringLiteral("callto://next"));
                  }),
                  QStringLiteral("callto://next"));
+    }
+
+    // The application starts with the environment the program was started
+    // with: nothing the program set for itself (for the engine) since, and
+    // what it changed as it was.
+    void theApplicationGetsTheEnvironmentTheProgramStartedWith() {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray path = qgetenv("PATH");
+        QVERIFY(!home.isEmpty() && !path.isEmpty());
+        const QList<QByteArray> ownVariables{
+            "QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINEPROCESS_PATH", "LANQUE_ENGINE_HELPER",
+            "QTWEBENGINE_DISABLE_SANDBOX", "QT_XCB_GL_INTEGRATION"};
+        for (const QByteArray &name : ownVariables)
+            qputenv(name, "set by the program");
+        qputenv("HOME", "/changed/by/the/program");
+        const QString handed =
+            handedFor([&] { platform->shellOpen().open(QStringLiteral("callto://environment")); });
+        qputenv("HOME", home);
+        QCOMPARE(handed, QStringLiteral("callto://environment"));
+        const QStringList environment = desktop->environment();
+        QVERIFY(environment.contains(QString::fromUtf8("HOME=" + home)));
+        QVERIFY(environment.contains(QString::fromUtf8("PATH=" + path)));
+        for (const QByteArray &name : ownVariables) {
+            for (const QString &variable : environment)
+                QVERIFY2(!variable.startsWith(QString::fromLatin1(name + '=')),
+                         qPrintable(variable));
+        }
     }
 
     void groupJoinOpensTheGroupPage() {

@@ -9,16 +9,17 @@
 
 namespace lanque::test {
 
-// The real browser panes, with the desktop and the message box recorded.
+// The real browser panes, with the message box recorded and the desktop
+// recorded unless a test gives it another.
 class EnginePlatform final : public Platform {
 public:
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
-        auto pane = std::make_unique<EnginePane>(engine, shell, host, timeLimit, idleLimit);
+        auto pane = std::make_unique<EnginePane>(engine, *desktop, host, timeLimit, idleLimit);
         visiblePane = pane.get();
         return pane;
     }
     std::unique_ptr<BrowserPane> createHiddenPane() override {
-        auto pane = std::make_unique<EnginePane>(engine, shell, nullptr, timeLimit, idleLimit);
+        auto pane = std::make_unique<EnginePane>(engine, *desktop, nullptr, timeLimit, idleLimit);
         hiddenPane = pane.get();
         return pane;
     }
@@ -29,11 +30,12 @@ public:
         locators.append(locator.get());
         return locator;
     }
-    ShellOpen &shellOpen() override { return shell; }
+    ShellOpen &shellOpen() override { return *desktop; }
     InfoBox &infoBox() override { return infoBoxes; }
     const NumericTest &numericTest() const override { return numbers; }
 
     FakeShellOpen shell;
+    ShellOpen *desktop = &shell;
     FakeInfoBox infoBoxes;
     LocaleNumericTest numbers{QLocale::c()};
     EngineHost engine{EngineHost::installedModulePath(), test::loopbackSites()};

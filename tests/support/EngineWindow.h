@@ -239,6 +239,7 @@ struct EngineWindow {
         QString wangwangHost; // the loopback server when empty
         std::chrono::milliseconds timeLimit = NavigationTimeLimit;
         std::chrono::milliseconds idleLimit = PageIdleLimit;
+        ShellOpen *desktop = nullptr; // the recording one when null
     };
     EngineWindow()
         : EngineWindow(Options{}) {}
@@ -250,6 +251,8 @@ struct EngineWindow {
         settings.WangwangImageHost = imageServer.host();
         platform.timeLimit = options.timeLimit;
         platform.idleLimit = options.idleLimit;
+        if (options.desktop)
+            platform.desktop = options.desktop;
         window = std::make_unique<frmCX>(settings, platform);
         window->show();
         shown = QTest::qWaitForWindowExposed(window.get());

@@ -32,6 +32,12 @@ public:
         engineStopped = engineStopped || ended == Ended::EngineStopped;
         Q_EMIT NavigateComplete2(id, reached, ended);
     }
+    // As the engine's pane does when the desktop could not open where the
+    // navigation led: why, then the navigation's end.
+    void failHandOff(NavigationId id, const HandOff &answer, const QString &address) {
+        Q_EMIT HandOffFailed(id, answer);
+        Q_EMIT NavigateComplete2(id, address, Ended::NotOpened);
+    }
     void stopEngine() {
         engineStopped = true;
         Q_EMIT EngineStopped();
@@ -76,10 +82,15 @@ public:
     QuestionId lastId = 0;
 };
 
+// Records every address; each is answered with `answer`.
 class FakeShellOpen final : public ShellOpen {
 public:
-    void open(const QString &address) override { opened.append(address); }
+    HandOff open(const QString &address) override {
+        opened.append(address);
+        return answer;
+    }
     QStringList opened;
+    HandOff answer;
 };
 
 class FakeInfoBox final : public InfoBox {

@@ -1,0 +1,69 @@
+#include "platform/DesktopShellOpen.h"
+
+#include "rules/SchemePolicy.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFile>
+#include <cstdio>
+
+namespace lanque {
+
+bool runningInSandbox() {
+    return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
+}
+
+DesktopShellOpen::DesktopShellOpen(bool sandboxed)
+    : m_sandboxed(sandboxed) {}
+
+HandOff DesktopShellOpen::open(const QString &address) {
+    // Web pages come from the program, but the group page is built from a box
+    // a user can type into: nothing but the web and the messenger schemes, and
+    // no blank page either, which would only open a browser on nothing.
+    const QString scheme = schemeOf(address);
+    if (!isWebScheme(scheme) && !isMessengerScheme(scheme))
+        return HandOff(HandOff::Outcome::Refused);
+    // The system refuses an argument longer than this (MAX_ARG_STRLEN).
+    constexpr qsizetype ArgumentLimit = 32 * 4096;
+    if (address.toUtf8().size() >= ArgumentLimit) {
+        std::fprintf(stderr,
+                     "lanque: the address is too long to hand to the desktop (%lld characters); "
+                     "nothing was handed over\n",
+                     qlonglong(address.size()));
+        return HandOff(HandOff::Outcome::TooLong);
+    }
+    if (m_sandboxed)
+        return openThroughPortal(address);
+    return m_launcher.launch(scheme, address);
+}
+
+HandOff DesktopShellOpen::openThroughPortal(const QString &address) {
+    // The portal asks the person which application opens it, so the answer
+    // that matters comes from the person, not from this call.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenURI"));
+    call << QString() << address << QVariantMap{};
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        std::fputs("lanque: there is no session bus to reach the desktop portal\n", stderr);
+        return HandOff(HandOff::Outcome::LaunchFailed);
+    }
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [](QDBusPendingCallWatcher *finished) {
+                         const QDBusPendingReply<QDBusObjectPath> reply = *finished;
+                         if (reply.isError())
+                             std::fprintf(stderr,
+                                          "lanque: the desktop portal did not take the "
+                                          "address: %s\n",
+                                          qPrintable(reply.error().message()));
+                         finished->deleteLater();
+                     });
+    return HandOff(HandOff::Outcome::Opened);
+}
+
+} // namespace lanque

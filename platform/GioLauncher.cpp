@@ -1,0 +1,155 @@
+#include "platform/GioLauncher.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdio>
+#include <gio/gio.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace lanque {
+
+namespace {
+
+// The environment as the program found it, read before main() runs and
+// before anything is set for the engine.
+std::vector<std::string> readEnvironment() {
+    std::vector<std::string> variables;
+    for (char **variable = environ; variable && *variable; ++variable)
+        variables.emplace_back(*variable);
+    return variables;
+}
+const std::vector<std::string> StartEnvironment = readEnvironment();
+
+std::string nameOf(const std::string &variable) {
+    return variable.substr(0, variable.find('='));
+}
+
+// Whether `program` is a script whose interpreter cannot be run. GIO starts
+// applications through a helper of its own, so a program that fails to start
+// would go unnoticed: the helper itself started.
+bool interpreterMissing(const QString &program) {
+    const QString path = QStandardPaths::findExecutable(program);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(256);
+    if (!head.startsWith("#!"))
+        return false;
+    const QByteArray line = head.mid(2, head.indexOf('\n') - 2).trimmed();
+    const QByteArray interpreter = line.split(' ').first();
+    return !QFileInfo(QFile::decodeName(interpreter)).isExecutable();
+}
+
+} // namespace
+
+struct GioLauncher::Gio {
+    decltype(&g_app_info_get_default_for_uri_scheme) defaultForScheme;
+    decltype(&g_app_info_launch_uris) launchUris;
+    decltype(&g_app_info_get_display_name) displayName;
+    decltype(&g_app_info_get_executable) executable;
+    decltype(&g_app_launch_context_new) newContext;
+    decltype(&g_app_launch_context_setenv) setenv;
+    decltype(&g_app_launch_context_unsetenv) unsetenv;
+    decltype(&g_object_unref) unref;
+    decltype(&g_error_free) freeError;
+};
+
+struct GioLauncher::Loaded {
+    QLibrary library{QStringLiteral("gio-2.0"), 0};
+    Gio gio{};
+};
+
+GioLauncher::GioLauncher() = default;
+
+GioLauncher::~GioLauncher() {
+    // GIO stays loaded: its types cannot be unregistered.
+    delete m_loaded;
+}
+
+const GioLauncher::Gio *GioLauncher::gio() {
+    if (m_loaded)
+        return &m_loaded->gio;
+    if (m_unavailable)
+        return nullptr;
+    auto loaded = std::make_unique<Loaded>();
+    loaded->library.setLoadHints(QLibrary::PreventUnloadHint);
+    const auto resolve = [&](auto &function, const char *name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            loaded->library.resolve(name));
+        return function != nullptr;
+    };
+    Gio &gio = loaded->gio;
+    if (!loaded->library.load() ||
+        !resolve(gio.defaultForScheme, "g_app_info_get_default_for_uri_scheme") ||
+        !resolve(gio.launchUris, "g_app_info_launch_uris") ||
+        !resolve(gio.displayName, "g_app_info_get_display_name") ||
+        !resolve(gio.executable, "g_app_info_get_executable") ||
+        !resolve(gio.newContext, "g_app_launch_context_new") ||
+        !resolve(gio.setenv, "g_app_launch_context_setenv") ||
+        !resolve(gio.unsetenv, "g_app_launch_context_unsetenv") ||
+        !resolve(gio.unref, "g_object_unref") || !resolve(gio.freeError, "g_error_free")) {
+        std::fprintf(stderr,
+                     "lanque: GIO could not be loaded (%s); install the package libglib2.0-0\n",
+                     qPrintable(loaded->library.errorString()));
+        m_unavailable = true;
+        return nullptr;
+    }
+    m_loaded = loaded.release();
+    return &m_loaded->gio;
+}
+
+HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
+    const Gio *gio = this->gio();
+    if (!gio)
+        return HandOff(HandOff::Outcome::LaunchFailed);
+    GAppInfo *application = gio->defaultForScheme(scheme.toUtf8().constData());
+    if (!application)
+        return HandOff(HandOff::Outcome::NoApplication);
+    const QString name = QString::fromUtf8(gio->displayName(application));
+    if (interpreterMissing(QFile::decodeName(gio->executable(application)))) {
+        std::fprintf(stderr, "lanque: %s could not be started: its interpreter is missing\n",
+                     qPrintable(name));
+        gio->unref(application);
+        return HandOff(HandOff::Outcome::LaunchFailed, name);
+    }
+
+    GAppLaunchContext *context = gio->newContext();
+    // What the program set for itself stays with it; what it changed goes
+    // back to what it was.
+    std::vector<std::string> startNames;
+    for (const std::string &variable : StartEnvironment)
+        startNames.push_back(nameOf(variable));
+    for (char **variable = environ; variable && *variable; ++variable) {
+        const std::string current = nameOf(*variable);
+        if (std::find(startNames.begin(), startNames.end(), current) == startNames.end())
+            gio->unsetenv(context, current.c_str());
+    }
+    for (const std::string &variable : StartEnvironment) {
+        const std::size_t equals = variable.find('=');
+        if (equals != std::string::npos)
+            gio->setenv(context, variable.substr(0, equals).c_str(), variable.c_str() + equals + 1);
+    }
+
+    // The exact text: the application receives what the click built.
+    QByteArray uri = address.toUtf8();
+    GList uris{.data = uri.data(), .next = nullptr, .prev = nullptr};
+    GError *error = nullptr;
+    const bool started = gio->launchUris(application, &uris, context, &error);
+    gio->unref(context);
+    gio->unref(application);
+    if (started)
+        return HandOff(HandOff::Outcome::Opened, name);
+    std::fprintf(stderr, "lanque: %s could not be started: %s\n", qPrintable(name),
+                 error ? error->message : "no reason given");
+    if (error)
+        gio->freeError(error);
+    return HandOff(HandOff::Outcome::LaunchFailed, name);
+}
+
+} // namespace lanque
