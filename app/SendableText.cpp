@@ -4,13 +4,25 @@ namespace lanque {
 
 namespace {
 
+// The characters Unicode marks default-ignorable that are no format
+// characters: the combining grapheme joiner, the Hangul and half-width
+// fillers, Khmer's inherent vowels, the Mongolian free variation selectors,
+// and the code points kept for more of them. The variation selectors
+// (U+FE00-U+FE0F, U+E0100-U+E01EF) stay: a visible emoji needs them.
+bool isIgnorableBesideFormat(char32_t c) {
+    return c == 0x034f || c == 0x115f || c == 0x1160 || c == 0x17b4 || c == 0x17b5 ||
+           (c >= 0x180b && c <= 0x180f) || c == 0x2065 || c == 0x3164 || c == 0xffa0 ||
+           (c >= 0xfff0 && c <= 0xfff8) ||
+           (c >= 0xe0000 && c <= 0xe0fff && !(c >= 0xe0100 && c <= 0xe01ef));
+}
+
 // What a box would hold without showing it: controls, the bidirectional
-// controls, the line and paragraph separators, and every format character
+// controls, the line and paragraph separators, every format character
 // (zero-width spaces and joiners, marks of direction, the byte order mark,
-// the soft hyphen, tag characters).
+// the soft hyphen, tag characters) and the other default-ignorable ones.
 bool isInvisible(char32_t c) {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 ||
-           QChar::category(c) == QChar::Other_Format;
+           QChar::category(c) == QChar::Other_Format || isIgnorableBesideFormat(c);
 }
 
 } // namespace

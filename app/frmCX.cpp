@@ -11,6 +11,7 @@
 #include "panels/WangwangPanel.h"
 #include "panels/WangwangStatus.h"
 #include "platform/Platform.h"
+#include "platform/WindowHints.h"
 #include "resources/Fonts.h"
 #include "resources/Pictures.h"
 
@@ -24,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
+#include <QWindow>
 #include <array>
 
 namespace lanque {
@@ -373,9 +375,12 @@ void frmCX::showPanel(QWidget *panel) {
 
 void frmCX::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (m_centred)
+    if (m_placed)
         return;
-    m_centred = true;
+    m_placed = true;
+    // Before the window is mapped: the window manager reads the hints then.
+    if (QWindow *window = windowHandle())
+        advertiseFixedSize(*window);
     if (const QScreen *screen = this->screen()) {
         QRect area = frameGeometry();
         area.moveCenter(screen->availableGeometry().center());

@@ -60,7 +60,7 @@ private:
     std::unique_ptr<WangwangPanel> m_wangwangPanel;
     std::unique_ptr<OtherPanel> m_otherPanel;
     std::unique_ptr<HeaderLinks> m_headerLinks;
-    bool m_centred = false;
+    bool m_placed = false;
 };
 
 } // namespace lanque

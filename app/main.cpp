@@ -17,6 +17,9 @@ int main(int argc, char *argv[]) {
     lanque::prepareEngineEnvironment(lanque::runningAsRoot());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanque"));
+    // Wayland's app id and the desktop entry's name: docks and task switchers
+    // find the entry's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("cn.shizhu.lanque"));
     QTranslator toolkitTexts;
     lanque::speakChineseInTheToolkit(application, toolkitTexts);
 

@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <memory>
 #include <string>
@@ -46,11 +49,45 @@ bool interpreterMissing(const QString &program) {
     return !QFileInfo(QFile::decodeName(interpreter)).isExecutable();
 }
 
+// Where the desktop has no session bus, GIO would try to start one at every
+// launch (dbus-launch, a copy of the whole program each time), only to tell
+// it of the launch: it is told there is none.
+void keepGioFromStartingABus() {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(QFile::decodeName(runtime + "/bus")))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// Every descriptor of the program's is closed in the application: it
+// inherits none, even one a library opened without saying so.
+void closeAllOnExec() {
+    DIR *descriptors = opendir("/proc/self/fd");
+    if (!descriptors)
+        return;
+    const int own = dirfd(descriptors);
+    while (const dirent *entry = readdir(descriptors)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd > STDERR_FILENO && fd != own) {
+            const int flags = fcntl(fd, F_GETFD);
+            if (flags >= 0 && !(flags & FD_CLOEXEC))
+                fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+        }
+    }
+    closedir(descriptors);
+}
+
 } // namespace
 
 struct GioLauncher::Gio {
     decltype(&g_app_info_get_default_for_uri_scheme) defaultForScheme;
-    decltype(&g_app_info_launch_uris) launchUris;
+    decltype(&g_desktop_app_info_get_type) desktopAppInfoType;
+    decltype(&g_type_check_instance_is_a) isA;
+    decltype(&g_desktop_app_info_launch_uris_as_manager) launchAsManager;
+    decltype(&g_child_watch_add) watchChild;
+    decltype(&g_spawn_close_pid) closePid;
     decltype(&g_app_info_get_display_name) displayName;
     decltype(&g_app_info_get_executable) executable;
     decltype(&g_app_launch_context_new) newContext;
@@ -87,7 +124,11 @@ const GioLauncher::Gio *GioLauncher::gio() {
     Gio &gio = loaded->gio;
     if (!loaded->library.load() ||
         !resolve(gio.defaultForScheme, "g_app_info_get_default_for_uri_scheme") ||
-        !resolve(gio.launchUris, "g_app_info_launch_uris") ||
+        !resolve(gio.desktopAppInfoType, "g_desktop_app_info_get_type") ||
+        !resolve(gio.isA, "g_type_check_instance_is_a") ||
+        !resolve(gio.launchAsManager, "g_desktop_app_info_launch_uris_as_manager") ||
+        !resolve(gio.watchChild, "g_child_watch_add") ||
+        !resolve(gio.closePid, "g_spawn_close_pid") ||
         !resolve(gio.displayName, "g_app_info_get_display_name") ||
         !resolve(gio.executable, "g_app_info_get_executable") ||
         !resolve(gio.newContext, "g_app_launch_context_new") ||
@@ -100,6 +141,7 @@ const GioLauncher::Gio *GioLauncher::gio() {
         m_unavailable = true;
         return nullptr;
     }
+    keepGioFromStartingABus();
     m_loaded = loaded.release();
     return &m_loaded->gio;
 }
@@ -111,6 +153,10 @@ HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
     GAppInfo *application = gio->defaultForScheme(scheme.toUtf8().constData());
     if (!application)
         return HandOff(HandOff::Outcome::NoApplication);
+    if (!gio->isA(reinterpret_cast<GTypeInstance *>(application), gio->desktopAppInfoType())) {
+        gio->unref(application);
+        return HandOff(HandOff::Outcome::NoApplication);
+    }
     const QString name = QString::fromUtf8(gio->displayName(application));
     if (interpreterMissing(QFile::decodeName(gio->executable(application)))) {
         std::fprintf(stderr, "lanque: %s could not be started: its interpreter is missing\n",
@@ -140,7 +186,23 @@ HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
     QByteArray uri = address.toUtf8();
     GList uris{.data = uri.data(), .next = nullptr, .prev = nullptr};
     GError *error = nullptr;
-    const bool started = gio->launchUris(application, &uris, context, &error);
+    // Reaped here rather than through a second child, and with the
+    // descriptors left as they are (each closes itself on exec), GLib spawns
+    // it with posix_spawn: the program, engine and all, is not copied first.
+    closeAllOnExec();
+    const auto spawned = [](GDesktopAppInfo *, GPid pid, gpointer functions) {
+        static_cast<const Gio *>(functions)->watchChild(
+            pid,
+            [](GPid done, gint, gpointer closing) {
+                static_cast<const Gio *>(closing)->closePid(done);
+            },
+            functions);
+    };
+    const bool started =
+        gio->launchAsManager(reinterpret_cast<GDesktopAppInfo *>(application), &uris, context,
+                             GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                         G_SPAWN_LEAVE_DESCRIPTORS_OPEN),
+                             nullptr, nullptr, spawned, const_cast<Gio *>(gio), &error);
     gio->unref(context);
     gio->unref(application);
     if (started)

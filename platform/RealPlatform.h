@@ -15,8 +15,8 @@ public:
     void show(QWidget *owner, const QString &prompt, const QString &title) override;
 };
 
-// A text is numeric when the system locale or the C locale converts all of it
-// to a finite number.
+// A text is numeric when it is made of ASCII digits alone, or when the system
+// locale or the C locale converts all of it to a finite number.
 class LocaleNumericTest final : public NumericTest {
 public:
     explicit LocaleNumericTest(QLocale systemLocale);

@@ -20,9 +20,9 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin libgl-dev
     zlib1g-dev       # inflating presence answers under a limit
     libglib2.0-dev   # GIO: the desktop's application for an address, and its launch
+    libxcb1-dev      # the window's hints on X11: one size, no resize handles
     psl              # the public suffix list, for the sites the panes may reach
     fonts-noto-cjk   # Chinese serif and sans faces, for "宋体" and "黑体"
-    xdg-utils        # the desktop's open action
     qt6-translations-l10n  # Qt's own texts (a box's button, an input's menu) in Chinese
     qt6-wayland      # Qt's Wayland platform plugin: a native window on a Wayland desktop
 )
@@ -31,6 +31,7 @@ if ! $only_run; then
     packages+=(
         xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
         x11-utils        # xwininfo, which sees the window come up in the quiet-terminal test
+        xdg-utils        # xdg-open, the benchmark's old hand-off floor
         dbus at-spi2-core  # the accessibility bus, for the screen-reader and Wayland tests
         weston           # a headless Wayland compositor, for the Wayland test
         dpkg-dev lintian appstream desktop-file-utils  # the package and its entries, checked

@@ -31,7 +31,7 @@ class TestDesktopRefusals : public QObject {
 
     // Waits for the window to say something in a box; the prompts said so far.
     QStringList boxesAfter(qsizetype before) {
-        QTest::qWaitFor([&] { return w->platform.infoBoxes.shown.size() > before; }, 15000);
+        (void)QTest::qWaitFor([&] { return w->platform.infoBoxes.shown.size() > before; }, 15000);
         QStringList prompts;
         for (qsizetype i = before; i < w->platform.infoBoxes.shown.size(); ++i)
             prompts.append(w->platform.infoBoxes.shown.at(i).prompt);
@@ -64,7 +64,10 @@ private Q_SLOTS:
                 desktop->dir.filePath(QStringLiteral("bin")).toUtf8() + ':' + qgetenv("PATH"));
         shellOpen = std::make_unique<DesktopShellOpen>(false);
         w = std::make_unique<test::EngineWindow>(
-            test::EngineWindow::Options{.desktop = shellOpen.get()});
+            test::EngineWindow::Options{.wangwangHost = {},
+                                        .timeLimit = NavigationTimeLimit,
+                                        .idleLimit = PageIdleLimit,
+                                        .desktop = shellOpen.get()});
         QVERIFY(w->shown);
     }
     void cleanupTestCase() {

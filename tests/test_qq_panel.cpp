@@ -76,6 +76,19 @@ private Q_SLOTS:
              .typed = QStringLiteral("87654321"),
              .textAfter = QStringLiteral("87654321"),
              .opened = {QStringLiteral("http://qq-group.test/#jointhegroup/gid/87654321")}});
+        // Past what a double holds: digits alone are still a number.
+        const QString longNumber = QString(310, u'7');
+        row("join, 310 digits",
+            {.button = join,
+             .typed = longNumber,
+             .textAfter = longNumber,
+             .opened = {QStringLiteral("http://qq-group.test/#jointhegroup/gid/") + longNumber}});
+        row("chat, 310 digits",
+            {.button = chat,
+             .typed = longNumber,
+             .textAfter = longNumber,
+             .navigated = {QStringLiteral("http://qq-presence.test/msgrd?V=1&Uin=") + longNumber +
+                           QStringLiteral("&Site=maker.test&Menu=yes")}});
     }
     void actions() {
         QFETCH(QString, button);
@@ -310,6 +323,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("numeric");
         QTest::newRow("digits") << "123456789" << true;
+        QTest::newRow("310 digits") << QString(310, u'9') << true;
+        QTest::newRow("a number past a double") << "1e400" << false;
+        QTest::newRow("empty") << "" << false;
         QTest::newRow("leading zeros") << "000123" << true;
         QTest::newRow("minus sign") << "-12" << true;
         QTest::newRow("plus sign") << "+12" << true;

@@ -140,6 +140,21 @@ private Q_SLOTS:
         QVERIFY(!maps.contains("/imageformats/"));
     }
 
+    // Docks and task switchers find the desktop entry by the window's app id;
+    // and the window has one size: its minimum and maximum alike.
+    void theWindowNamesItsEntryAndItsSize() {
+        const QString log = compositor.log();
+        QVERIFY(log.contains(QStringLiteral(".set_app_id(\"cn.shizhu.lanque\")")));
+        const QRegularExpression minimum(QStringLiteral("set_min_size\\((\\d+), (\\d+)\\)"));
+        const QRegularExpression maximum(QStringLiteral("set_max_size\\((\\d+), (\\d+)\\)"));
+        const QRegularExpressionMatch least = minimum.match(log);
+        const QRegularExpressionMatch most = maximum.match(log);
+        QVERIFY(least.hasMatch() && most.hasMatch());
+        QVERIFY(least.captured(1).toInt() > 0);
+        QCOMPARE(least.captured(1), most.captured(1));
+        QCOMPARE(least.captured(2), most.captured(2));
+    }
+
     void aQqPictureFromTheServiceShows() {
         const QColor magenta(Qt::magenta);
         const QImage before = compositor.screenshot();

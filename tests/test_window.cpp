@@ -383,6 +383,18 @@ private Q_SLOTS:
                                   << "cmbTaobao"
                                   << "cmdTliao" << hostile << "bobxmoc.livez"
                                   << "http://wangwang.test:8081/msg.ww?v=2&uid=bobxmoc.livez&s=1";
+        // The other default-ignorable characters: a combining grapheme joiner,
+        // the Hangul fillers, Khmer inherent vowels, the Mongolian free
+        // variation selectors, a reserved one; the variation selectors an
+        // emoji needs stay.
+        const QString ignorable = QStringLiteral(
+            "a\u034F\u115F\u1160\u17B4\u17B5\u180B\u180C\u180D\u180E\u180F\u3164\uFFA0"
+            "\uFFF0\U000E0000\U000E0FFFb\u2764\uFE0F\u8FB9\U000E0100");
+        QTest::newRow("other, default-ignorable")
+            << "cmdOther"
+            << "txtOther"
+            << "cmdSkype" << ignorable << QStringLiteral("ab\u2764\uFE0F\u8FB9\U000E0100")
+            << QStringLiteral("callto://ab%E2%9D%A4%EF%B8%8F%E8%BE%B9%F3%A0%84%80");
         QTest::newRow("qq")
             << "cmdQQ"
             << "cmbQQ"
