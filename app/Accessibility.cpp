@@ -12,6 +12,32 @@ namespace lanque {
 
 namespace {
 
+// A list that is not open has no place on the screen, and its entries must
+// not say they show: its view has no size until the list opens, and none
+// again once it has closed.
+class ClosedListHasNoSize final : public QObject {
+public:
+    explicit ClosedListHasNoSize(QAbstractItemView *view)
+        : QObject(view)
+        , m_view(view) {
+        view->resize(0, 0);
+        view->installEventFilter(this);
+        view->window()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // Closed, or laid out again while closed (a new entry, a new font).
+        const bool closed = !m_view->window()->isVisible();
+        if ((event->type() == QEvent::Hide && watched == m_view->window()) ||
+            (event->type() == QEvent::Resize && watched == m_view && closed &&
+             !m_view->size().isEmpty()))
+            m_view->resize(0, 0);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView *const m_view;
+};
+
 // An editable combo box named after its label. It offers what a combo box
 // offers: what is typed as its value, its list (one item per entry, in order)
 // and the input as children, and an action that opens the list.
@@ -26,6 +52,15 @@ public:
         if (t == QAccessible::Name && !combo()->accessibleName().isEmpty())
             return combo()->accessibleName();
         return QAccessibleWidget::text(t);
+    }
+
+    // The input inside it has the focus, and says so: the combo box does not
+    // say so too.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (combo()->lineEdit() && combo()->lineEdit()->hasFocus())
+            state.focused = false;
+        return state;
     }
 
     int childCount() const override { return combo()->lineEdit() ? 2 : 1; }
@@ -69,6 +104,7 @@ private:
         QAbstractItemView *view = combo()->view();
         if (!m_list) {
             m_list = view;
+            new ClosedListHasNoSize(view);
             QPointer<QComboBox> owner = combo();
             QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                              [owner, view](const QItemSelection &selected) {

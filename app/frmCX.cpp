@@ -252,8 +252,10 @@ void frmCX::buildOtherPanel() {
 // Below the client area: the hidden pane never shows, whatever it loads.
 void frmCX::buildHiddenPaneSpot() {
     auto *hiddenPaneSpot = place<QWidget>(this, "LQWBrowser1", twips(2520, 6360, 1935, 1575));
-    // Nobody sees it, so it takes no focus either.
+    // Nobody sees it, so it takes no focus either, and a screen reader is
+    // not told that it shows: it has no place on the screen.
     hiddenPaneSpot->setFocusPolicy(Qt::NoFocus);
+    hiddenPaneSpot->hide();
 
     hiddenPaneSpot->setAccessibleName(texts::HiddenPaneName);
 }
@@ -290,7 +292,9 @@ void frmCX::buildQqPanel() {
     // Below the frame's lower edge: holds the group address prefix, never seen,
     // so nobody can focus it or type into it unseen; the program writes it.
     m.txtQqun = place<QLineEdit>(m.fraQQ, "txtQqun", twips(1560, 4200, 2895, 285));
+    // Below the frame's lower edge: never seen, so not said to show either.
     m.txtQqun->setFocusPolicy(Qt::NoFocus);
+    m.txtQqun->hide();
     m.txtQqun->setReadOnly(true);
     m.cmdQgp = button(m.fraQQ, "cmdQgp", twips(3360, 1320, 1335, 375), texts::JoinGroupButton);
     m.cmdQliao = button(m.fraQQ, "cmdQliao", twips(2160, 1320, 1095, 375), texts::QqChatButton);

@@ -31,6 +31,7 @@ if ! $only_run; then
     packages+=(
         xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
         x11-utils        # xwininfo, which sees the window come up in the quiet-terminal test
+        xdotool          # Tab pressed from outside, as a person presses it
         xdg-utils        # xdg-open, the benchmark's old hand-off floor
         dbus at-spi2-core  # the accessibility bus, for the screen-reader and Wayland tests
         weston           # a headless Wayland compositor, for the Wayland test

@@ -3,6 +3,7 @@
 #include "platform/engine/GuardedPage.h"
 #include "platform/engine/ImageDocument.h"
 #include "platform/engine/PageRetirement.h"
+#include "platform/engine/PaneView.h"
 #include "platform/engine/RendererWatch.h"
 
 #include <QChildEvent>
@@ -73,7 +74,9 @@ PageLoader::PageLoader(QWebEngineProfile &profile, RendererLedger &ledger,
             m_underWay->addresses.append(url);
     };
     if (host) {
-        m_view = new QWebEngineView(host);
+        // Off the window until its page is on show: a view the pane does not
+        // show is no part of the window, for a screen reader either.
+        m_view = new PaneView();
         m_page = new GuardedPage(profile, guard, accepted, m_view);
         m_view->setPage(m_page);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
@@ -83,14 +86,7 @@ PageLoader::PageLoader(QWebEngineProfile &profile, RendererLedger &ledger,
         m_page->scripts().insert(imageOnTheWindow());
         m_view->setAccessibleName(host->accessibleName());
         keepOutOfTheTabChain(*m_view);
-        m_view->hide();
-        // A host keeps its layout when a page it held was given back.
-        auto *layout = qobject_cast<QVBoxLayout *>(host->layout());
-        if (!layout) {
-            layout = new QVBoxLayout(host);
-            layout->setContentsMargins(0, 0, 0, 0);
-        }
-        layout->addWidget(m_view);
+        m_view->resize(host->size());
     } else {
         m_page = new GuardedPage(profile, guard, accepted, nullptr);
     }
@@ -119,9 +115,7 @@ PageLoader::~PageLoader() {
     m_page->retire();
     QObject *owner = m_page;
     if (m_view) {
-        m_view->hide();
-        if (m_host && m_host->layout())
-            m_host->layout()->removeWidget(m_view);
+        setPageShown(false);
         owner = m_view;
     }
     m_retirement.retire(m_page, owner, runsADocument);
@@ -144,8 +138,23 @@ void PageLoader::stop(Ended how, const QString &reached) {
 }
 
 void PageLoader::setPageShown(bool shown) {
-    if (m_view)
-        m_view->setVisible(shown);
+    if (!m_view || !m_host)
+        return;
+    if (!shown) {
+        m_view->hide();
+        if (m_host->layout())
+            m_host->layout()->removeWidget(m_view);
+        m_view->setParent(nullptr);
+        return;
+    }
+    // A host keeps its layout when a page it held was given back.
+    auto *layout = qobject_cast<QVBoxLayout *>(m_host->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(m_host);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(m_view);
+    m_view->show();
 }
 
 void PageLoader::cutShort() {

@@ -13,6 +13,7 @@
 #include <QDBusReply>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTest>
 #include <optional>
@@ -66,6 +67,7 @@ struct AccessibilityBus {
     QString start() {
         qDBusRegisterMetaType<AccessibleRef>();
         qDBusRegisterMetaType<QList<AccessibleRef>>();
+        qDBusRegisterMetaType<QList<uint>>();
         const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty() || !QFile::exists(launcher))
@@ -167,6 +169,29 @@ struct AccessibilityBus {
             QDBusMessage::createMethodCall(on.service, on.path.path(), interface, method);
         message.setArguments(arguments);
         return accessibility.call(message, QDBus::Block, 5000);
+    }
+    // Whether `of` claims the state numbered `state` (AT-SPI's numbers:
+    // focused 12, showing 25).
+    bool claims(const AccessibleRef &of, int state) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            of.service, of.path.path(), AccessibleInterface, QStringLiteral("GetState"));
+        const QDBusReply<QList<uint>> reply = accessibility.call(message, QDBus::Block, 5000);
+        if (!reply.isValid() || reply.value().size() < 2)
+            return false;
+        return (reply.value().at(state / 32) >> (state % 32)) & 1;
+    }
+    // Where `of` lies on the screen; null when it cannot say.
+    QRect extents(const AccessibleRef &of) {
+        const QDBusMessage reply = call(of, QStringLiteral("org.a11y.atspi.Component"),
+                                        QStringLiteral("GetExtents"), {0u});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        const QDBusArgument box = reply.arguments().first().value<QDBusArgument>();
+        int x = 0, y = 0, width = 0, height = 0;
+        box.beginStructure();
+        box >> x >> y >> width >> height;
+        box.endStructure();
+        return QRect(x, y, width, height);
     }
     // Every object below `root`, depth first.
     QList<AccessibleNode> walk(const AccessibleRef &root) {
