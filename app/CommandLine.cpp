@@ -1,12 +1,20 @@
 #include "app/CommandLine.h"
 
+#include "app/PresenceOutput.h"
 #include "app/SendableText.h"
 #include "app/WangwangBatch.h"
+#include "app/WangwangRounds.h"
+#include "platform/DesktopNotifier.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 namespace lanque {
 
@@ -24,21 +32,44 @@ QString sendable(QString account) {
     return account;
 }
 
+// A standard-input line longer than this is no account: refused before any
+// question, and read no further.
+constexpr int LineLimit = 4096;
+
+// The accounts on standard input, one a line; blank lines are skipped.
+std::variant<QStringList, int> accountsFromStandardInput() {
+    QStringList accounts;
+    QByteArray buffer(LineLimit + 2, '\0');
+    for (int number = 1; std::fgets(buffer.data(), int(buffer.size()), stdin); ++number) {
+        QByteArray line(buffer.constData());
+        const bool whole = line.endsWith('\n') || std::feof(stdin);
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!whole || line.size() > LineLimit)
+            return usageError(QStringLiteral("line %1 of standard input is longer than %2 bytes.")
+                                  .arg(number)
+                                  .arg(LineLimit));
+        const QString text = QString::fromUtf8(line);
+        if (text.trimmed().isEmpty())
+            continue;
+        const QString cleaned = sendable(text);
+        if (cleaned.isEmpty())
+            return usageError(
+                QStringLiteral("line %1 of standard input holds no account.").arg(number));
+        accounts.append(cleaned);
+    }
+    if (std::ferror(stdin))
+        return usageError(QStringLiteral("standard input cannot be read."));
+    return accounts;
+}
+
 // The accounts to ask about, or the usage error's exit code.
 std::variant<QStringList, int> accountsToAsk(const QStringList &given) {
+    if (given == QStringList{QStringLiteral("-")})
+        return accountsFromStandardInput();
     QStringList accounts;
-    if (given == QStringList{QStringLiteral("-")}) {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
-            return usageError(QStringLiteral("standard input cannot be read."));
-        for (QString line : QString::fromUtf8(in.readAll()).split(u'\n')) {
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-            if (!line.trimmed().isEmpty())
-                accounts.append(sendable(line));
-        }
-        return accounts;
-    }
     for (const QString &account : given) {
         if (account == u"-")
             return usageError(QStringLiteral("'-' reads the accounts from standard input, and "
@@ -54,11 +85,35 @@ std::variant<QStringList, int> accountsToAsk(const QStringList &given) {
     return accounts;
 }
 
+// What a watch ends with when it is told to stop: 0 once a round has
+// answered every account, else 1.
+volatile std::sig_atomic_t exitWhenStopped = 1;
+
+void stopAtOnce(int) {
+    _exit(exitWhenStopped);
+}
+
+// The shortest interval the help offers: the service is not to be hammered.
+constexpr int ShortestWatchSeconds = 30;
+constexpr int DefaultWatchSeconds = 60;
+
+// Qt's parser knows no option whose value may be left out: a bare --watch
+// is the default interval.
+QStringList withWatchValue(QStringList arguments) {
+    for (QString &argument : arguments) {
+        if (argument == u"--watch")
+            argument = QStringLiteral("--watch=%1").arg(DefaultWatchSeconds);
+    }
+    return arguments;
+}
+
 } // namespace
 
 std::optional<int> answerCommandLine(int argc, char *argv[]) {
     if (argc <= 1)
         return std::nullopt;
+    // Before anything opens a file, which would take its place.
+    const bool outputOpen = fcntl(STDOUT_FILENO, F_GETFD) != -1;
     // A core application only: no display is needed, no window is made.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lanque"));
@@ -70,10 +125,15 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
         "With --wangwang it opens no window: it asks whether each Wangwang account is online, "
         "four at a time, and prints one line for each in the order given,\n"
         "  ACCOUNT<TAB>online, ACCOUNT<TAB>offline or ACCOUNT<TAB>failed.\n"
-        "Exit status: 0 when every account was answered, 1 when a question failed, 2 for a "
-        "usage error. For example:\n"
+        "With --watch it then asks again every SECONDS (60, at least 30) and prints a line, "
+        "with the local time, only when an account's answer changes; a run of failures is "
+        "printed once, and keeps the last answer. Ctrl-C, SIGTERM or SIGHUP end it.\n"
+        "Exit status: 0 when every account was answered (by the last round of a watch), 1 when "
+        "a question failed or standard output could not be written, 2 for a usage error. For "
+        "example:\n"
         "  lanque --wangwang seller1 seller2\n"
-        "  cut -f1 accounts.tsv | lanque --wangwang - --json"));
+        "  cut -f1 accounts.tsv | lanque --wangwang - --json\n"
+        "  systemd-run --user lanque --wangwang --watch --notify seller1"));
     // Not Qt's own help option: its --help-all lists Qt's options, which
     // this parser would then refuse.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -88,12 +148,33 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
         QStringLiteral("json"),
         QStringLiteral("With --wangwang: one JSON object a line, with account, status, reached "
                        "(the address the answer came from) and http_status."));
+    const QCommandLineOption watch(
+        QStringLiteral("watch"),
+        QStringLiteral("With --wangwang: asks again every SECONDS (60 when left out, at least %1) "
+                       "and prints only the changes, with their time, until stopped.")
+            .arg(ShortestWatchSeconds),
+        QStringLiteral("[=SECONDS]"));
+    const QCommandLineOption notify(
+        QStringLiteral("notify"),
+        QStringLiteral("With --watch: a desktop notification when an account comes online."));
+    // For tests, which cannot wait half a minute a round.
+    QCommandLineOption testInterval(QStringLiteral("watch-milliseconds"), QString(),
+                                    QStringLiteral("ms"));
+    testInterval.setFlags(QCommandLineOption::HiddenFromHelp);
+    // For the benchmark: a watch that ends by itself after so many rounds.
+    QCommandLineOption benchRounds(QStringLiteral("watch-rounds"), QString(),
+                                   QStringLiteral("rounds"));
+    benchRounds.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(wangwang);
     parser.addOption(json);
+    parser.addOption(watch);
+    parser.addOption(notify);
+    parser.addOption(testInterval);
+    parser.addOption(benchRounds);
     parser.addPositionalArgument(QStringLiteral("accounts"),
                                  QStringLiteral("With --wangwang: the accounts, or -."),
                                  QStringLiteral("[ACCOUNT...]"));
-    if (!parser.parse(QCoreApplication::arguments()))
+    if (!parser.parse(withWatchValue(QCoreApplication::arguments())))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
@@ -104,23 +185,59 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
         return 0;
     }
     if (!parser.isSet(wangwang)) {
-        if (parser.isSet(json))
-            return usageError(QStringLiteral("--json goes with --wangwang."));
+        for (const auto &[option, name] : {std::pair{&json, "--json"}, std::pair{&watch, "--watch"},
+                                           std::pair{&notify, "--notify"}}) {
+            if (parser.isSet(*option))
+                return usageError(
+                    QStringLiteral("%1 goes with --wangwang.").arg(QLatin1String(name)));
+        }
         if (!parser.positionalArguments().isEmpty())
             return usageError(QStringLiteral("Unexpected argument '%1'.")
                                   .arg(parser.positionalArguments().first()));
         return std::nullopt;
     }
+    if (parser.isSet(notify) && !parser.isSet(watch))
+        return usageError(QStringLiteral("--notify goes with --watch."));
+    std::optional<std::chrono::milliseconds> interval;
+    if (parser.isSet(watch)) {
+        bool number = false;
+        const int seconds = parser.value(watch).toInt(&number);
+        if (!number || seconds < ShortestWatchSeconds)
+            return usageError(QStringLiteral("--watch takes a number of seconds, at least %1.")
+                                  .arg(ShortestWatchSeconds));
+        interval = std::chrono::seconds(seconds);
+        if (parser.isSet(testInterval))
+            interval = std::chrono::milliseconds(parser.value(testInterval).toInt());
+    }
+    if (!outputOpen) {
+        std::fputs("lanque: standard output is closed; nothing was asked\n", stderr);
+        return 1;
+    }
     const auto accounts = accountsToAsk(parser.positionalArguments());
     if (const int *error = std::get_if<int>(&accounts))
         return *error;
-    WangwangBatch batch(EndpointSettings::builtIn(), std::get<QStringList>(accounts),
-                        parser.isSet(json), stdout);
-    QObject::connect(&batch, &WangwangBatch::finished, &application, &QCoreApplication::quit,
+    // A reader that has left is a write error, not the end of the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    WangwangBatch batch(EndpointSettings::builtIn(), std::get<QStringList>(accounts));
+    PresenceOutput output(stdout, parser.isSet(json));
+    std::unique_ptr<DesktopNotifier> notifier;
+    if (parser.isSet(notify))
+        notifier = std::make_unique<DesktopNotifier>();
+    WangwangRounds rounds(batch, output, interval, notifier.get());
+    if (parser.isSet(benchRounds))
+        rounds.endAfter(parser.value(benchRounds).toInt());
+    if (interval) {
+        QObject::connect(
+            &batch, &WangwangBatch::roundEnded, &application,
+            [](bool everyAccountAnswered) { exitWhenStopped = everyAccountAnswered ? 0 : 1; });
+        for (const int stop : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(stop, stopAtOnce);
+    }
+    QObject::connect(&rounds, &WangwangRounds::finished, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    batch.start();
+    rounds.start();
     QCoreApplication::exec();
-    return batch.exitCode();
+    return rounds.exitCode();
 }
 
 } // namespace lanque

@@ -1,37 +1,28 @@
 #include "app/WangwangBatch.h"
 
-#include "rules/PresenceRule.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace lanque {
 
-WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accounts, bool json,
-                             std::FILE *out, QObject *parent)
+WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accounts,
+                             QObject *parent)
     : QObject(parent)
     , m_addresses(settings)
     , m_offlineImages(m_addresses.WangwangOfflineImageAddresses())
     , m_imagePrefixes(m_addresses.WangwangImagePrefixes())
-    , m_accounts(std::move(accounts))
-    , m_json(json)
-    , m_out(out) {
-    m_results.resize(m_accounts.size());
+    , m_accounts(std::move(accounts)) {
     for (int slot = 0; slot < AtOnce && slot < m_accounts.size(); ++slot) {
         m_locators.push_back(m_presence.createLocator(settings.ServiceSites));
-        m_asking.append(-1);
+        m_asking.push_back(-1);
         connect(m_locators.back().get(), &Locator::Answered, this,
                 [this, slot](QuestionId, const Located &answer) {
-                    const int account = std::exchange(m_asking[slot], -1);
+                    const int account = std::exchange(m_asking[std::size_t(slot)], -1);
+                    if (m_stopped || account < 0)
+                        return;
+                    // The body goes here: nothing of it is printed.
                     const PresenceAnswer judged =
                         judgePresence(answer, m_offlineImages, m_imagePrefixes);
                     m_anyFailed = m_anyFailed || judged == PresenceAnswer::Failed;
-                    m_results[account] =
-                        Result{judged == PresenceAnswer::Online    ? QStringLiteral("online")
-                               : judged == PresenceAnswer::Offline ? QStringLiteral("offline")
-                                                                   : QStringLiteral("failed"),
-                               answer};
-                    printReady();
+                    m_waiting.insert(account, {judged, answer.reached, answer.status});
+                    reportReady();
                     askNext(slot);
                 });
     }
@@ -39,42 +30,36 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
 
 WangwangBatch::~WangwangBatch() = default;
 
-void WangwangBatch::start() {
+void WangwangBatch::startRound() {
+    m_nextToAsk = 0;
+    m_nextToReport = 0;
+    m_anyFailed = false;
     if (m_accounts.isEmpty())
-        return Q_EMIT finished();
+        return Q_EMIT roundEnded(true);
     for (int slot = 0; slot < int(m_locators.size()); ++slot)
         askNext(slot);
 }
 
-void WangwangBatch::askNext(int slot) {
-    if (m_nextToAsk >= m_accounts.size())
-        return;
-    const int account = m_nextToAsk++;
-    m_asking[slot] = account;
-    m_locators.at(slot)->Locate(m_addresses.WangwangPresenceAddress(m_accounts.at(account)));
+void WangwangBatch::stop() {
+    m_stopped = true;
 }
 
-void WangwangBatch::printReady() {
-    while (m_nextToPrint < m_results.size() && m_results.at(m_nextToPrint)) {
-        const Result &result = *m_results.at(m_nextToPrint);
-        const QString &account = m_accounts.at(m_nextToPrint);
-        QByteArray line;
-        if (m_json) {
-            const QJsonObject object{{QStringLiteral("account"), account},
-                                     {QStringLiteral("status"), result.status},
-                                     {QStringLiteral("reached"), result.answer.reached},
-                                     {QStringLiteral("http_status"), result.answer.status}};
-            line = QJsonDocument(object).toJson(QJsonDocument::Compact);
-        } else {
-            line = (account + u'\t' + result.status).toUtf8();
-        }
-        line += '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), m_out);
-        std::fflush(m_out);
-        ++m_nextToPrint;
+void WangwangBatch::askNext(int slot) {
+    if (m_stopped || m_nextToAsk >= m_accounts.size())
+        return;
+    const int account = m_nextToAsk++;
+    m_asking[std::size_t(slot)] = account;
+    m_locators.at(std::size_t(slot))
+        ->Locate(m_addresses.WangwangPresenceAddress(m_accounts.at(account)));
+}
+
+void WangwangBatch::reportReady() {
+    while (!m_stopped && m_waiting.contains(m_nextToReport)) {
+        const AccountAnswer answer = m_waiting.take(m_nextToReport);
+        Q_EMIT answered(m_nextToReport++, answer);
     }
-    if (m_nextToPrint == m_results.size())
-        Q_EMIT finished();
+    if (!m_stopped && m_nextToReport == m_accounts.size())
+        Q_EMIT roundEnded(!m_anyFailed);
 }
 
 } // namespace lanque

@@ -1,64 +1,67 @@
 #pragma once
 
 #include "addresses/ServiceAddresses.h"
-#include "rules/Located.h"
-
 #include "platform/PresenceHost.h"
+#include "rules/PresenceRule.h"
 
-#include <QList>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
-#include <cstdio>
 #include <memory>
-#include <optional>
+#include <vector>
 
 namespace lanque {
 
+// What one question about an account came to: all that is printed of it.
+struct AccountAnswer {
+    PresenceAnswer presence = PresenceAnswer::Failed;
+    QString reached;
+    int httpStatus = 0;
+};
+
 // Asks the Wangwang presence service about many accounts, as the window asks
-// about one (the same address, loader and rule), a few at a time, and prints
-// one line for each in the order given as soon as it and every one before it
-// have their answer.
+// about one (the same address, loader and rule), a few at a time, and reports
+// each answer in the order given as soon as it and every one before it are
+// in. A round asks every account once; it can be started again. Only the
+// answers not yet reported are kept, and of those only what is printed.
 class WangwangBatch final : public QObject {
     Q_OBJECT
 public:
     // Questions under way at once: politeness first, then speed.
     static constexpr int AtOnce = 4;
 
-    WangwangBatch(const EndpointSettings &settings, QStringList accounts, bool json, std::FILE *out,
+    WangwangBatch(const EndpointSettings &settings, QStringList accounts,
                   QObject *parent = nullptr);
     ~WangwangBatch() override;
 
-    // Starts the questions; `finished` comes once every account is printed.
-    void start();
-    // 0 when every account was answered online or offline, 1 when any failed.
-    int exitCode() const { return m_anyFailed ? 1 : 0; }
+    const QStringList &accounts() const { return m_accounts; }
+    // Asks every account once; `roundEnded` comes once each is reported.
+    void startRound();
+    // Asks nothing more, and reports nothing more.
+    void stop();
 
 Q_SIGNALS:
-    void finished();
+    void answered(int account, const lanque::AccountAnswer &answer);
+    void roundEnded(bool everyAccountAnswered);
 
 private:
-    struct Result {
-        QString status;
-        Located answer;
-    };
     void askNext(int slot);
-    void printReady();
+    void reportReady();
 
     const ServiceAddresses m_addresses;
     // What the presence rule compares every answer with.
     const QStringList m_offlineImages;
     const QStringList m_imagePrefixes;
     const QStringList m_accounts;
-    const bool m_json;
-    std::FILE *const m_out;
     PresenceHost m_presence;
     // Declared after their host, so they go first.
     std::vector<std::unique_ptr<Locator>> m_locators;
-    QList<int> m_asking; // by slot: the account it asks about, or -1
-    QList<std::optional<Result>> m_results;
+    std::vector<int> m_asking;           // by slot: the account it asks about, or -1
+    QHash<int, AccountAnswer> m_waiting; // answered, not yet reported
     int m_nextToAsk = 0;
-    int m_nextToPrint = 0;
+    int m_nextToReport = 0;
     bool m_anyFailed = false;
+    bool m_stopped = false;
 };
 
 } // namespace lanque

@@ -168,6 +168,58 @@ def wangwang_command(bin_dir, host, runs):
             {kind: statistics.median(p) for kind, p in peaks.items()})
 
 
+WATCH_ACCOUNTS = 1000
+WATCH_ROUNDS = (10, 1000)
+
+
+def watch_figures(bin_dir, host):
+    """lanque --wangwang --watch of WATCH_ACCOUNTS accounts through the stand-in: the peak
+    resident memory (MiB) after each of WATCH_ROUNDS rounds, one round straight after the
+    other; then the CPU time (ms) a watch of 2 s rounds spends in the second after its first
+    round, while it sleeps."""
+    env = dict(os.environ, http_proxy=f"http://{host}")
+    for name in ("no_proxy", "NO_PROXY", "DISPLAY", "WAYLAND_DISPLAY"):
+        env.pop(name, None)
+    lanque = os.path.join(bin_dir, "lanque")
+    accounts = [f"seller{i}" for i in range(WATCH_ACCOUNTS)]
+    peaks = {}
+    for rounds in WATCH_ROUNDS:
+        process = subprocess.Popen([lanque, "--wangwang", "--watch", "--watch-milliseconds=0",
+                                    f"--watch-rounds={rounds}", *accounts], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, _, usage = os.wait4(process.pid, 0)
+        peaks[rounds] = usage.ru_maxrss / 1024
+    process = subprocess.Popen([lanque, "--wangwang", "--watch", "--watch-milliseconds=2000",
+                                *accounts[:100]], env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+    for _ in range(100):  # the first round, printed
+        process.stdout.readline()
+    time.sleep(0.3)
+
+    def cpu_ms():
+        with open(f"/proc/{process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+    before = cpu_ms()
+    time.sleep(1.0)
+    idle = cpu_ms() - before
+    process.kill()
+    process.wait()
+    return peaks, idle
+
+
+def watch_rows(peaks, idle):
+    few, many = WATCH_ROUNDS
+    return [
+        (f"lanque --wangwang --watch, {WATCH_ACCOUNTS} accounts, peak RSS after {many} rounds "
+         "(MiB)", peaks[many], f"after {few} rounds", peaks[few], peaks[many] / peaks[few],
+         "≤ 1.05 × the same after fewer rounds", peaks[many] <= 1.05 * peaks[few]),
+        ("lanque --wangwang --watch, CPU in a second between rounds (ms)", idle, "none", 0.0,
+         float("nan"), "≤ 10 ms (it sleeps)", idle <= 10),
+    ]
+
+
 def wangwang_rows(delay, times, peaks):
     # One answer, and the hundred, without the program's own start and end.
     one = times["one"] - times["version"]
@@ -231,6 +283,7 @@ def main():
         if only != "chats":
             for delay, (_, at) in standins.items():
                 command_rows += wangwang_rows(delay, *wangwang_command(bin_dir, at, runs))
+            command_rows += watch_rows(*watch_figures(bin_dir, standins[0][1]))
         if only == "chats":
             print_table(runs, rows + chat_rows(chats(bin_dir, standins[0][1], runs)))
             return

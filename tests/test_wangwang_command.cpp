@@ -4,11 +4,17 @@
 #include "addresses/EndpointSettings.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
+#include "tests/support/SessionBus.h"
 #include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDateTime>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTest>
 #include <QUrlQuery>
@@ -16,6 +22,26 @@
 
 using namespace lanque;
 using test::LoopbackServer;
+
+// The desktop's notification service, recording what it is asked to show.
+class RecordingNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public Q_SLOTS:
+    uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
+                const QString &summary, const QString &body, const QStringList &actions,
+                const QVariantMap &hints, int expireTimeout) {
+        Q_UNUSED(replacesId);
+        Q_UNUSED(actions);
+        Q_UNUSED(hints);
+        Q_UNUSED(expireTimeout);
+        shown.append({appName, appIcon, summary, body});
+        return uint(shown.size());
+    }
+
+public:
+    QList<QStringList> shown;
+};
 
 namespace {
 
@@ -56,11 +82,22 @@ QString mapsOf(qint64 pid) {
 class TestWangwangCommand : public QObject {
     Q_OBJECT
 
+    // How often the service has been asked about "changing", which goes
+    // offline, online, fails twice, online again, then offline for good.
+    int changingAsked = 0;
     // The Wangwang service and its image host, as the user's proxy reaches them.
-    LoopbackServer world{[](const QByteArray &target) {
+    LoopbackServer world{[this](const QByteArray &target) {
         if (target.startsWith("http://" + BuiltIn.WangwangImageHost.toLatin1() + '/'))
             return LoopbackServer::image(test::solidPng(16, 16, Qt::green));
         const QString account = QUrl::fromPercentEncoding(accountIn(target));
+        if (account == u"changing") {
+            static const QList<QByteArray> answers{"offline", "online", "failed",
+                                                   "failed",  "online", "offline"};
+            const QByteArray now = answers.at(std::min(changingAsked++, int(answers.size()) - 1));
+            if (now == "failed")
+                return LoopbackServer::page("<p>down</p>", 500);
+            return LoopbackServer::redirect(now == "online" ? onlineImage() : offlineImage());
+        }
         if (account.startsWith(u"off"))
             return LoopbackServer::redirect(offlineImage());
         if (account == u"error")
@@ -111,8 +148,36 @@ class TestWangwangCommand : public QObject {
         return result;
     }
 
+    // How often the presence service has been asked about `account`.
+    int askedAbout(const QString &account) const {
+        int asked = 0;
+        for (const QByteArray &target : world.targets) {
+            if (target.contains("/online.ww?") &&
+                QUrl::fromPercentEncoding(accountIn(target)) == account)
+                ++asked;
+        }
+        return asked;
+    }
+    // Questions to the presence service, about anyone.
+    int questions() const {
+        return int(
+            std::count_if(world.targets.cbegin(), world.targets.cend(),
+                          [](const QByteArray &target) { return target.contains("/online.ww?"); }));
+    }
+
+    // Lines the program has printed so far.
+    static QList<QByteArray> linesOf(QByteArray &printed, QProcess &program) {
+        printed += program.readAllStandardOutput();
+        QList<QByteArray> lines = printed.split('\n');
+        lines.removeLast();
+        return lines;
+    }
+
 private Q_SLOTS:
-    void init() { world.targets.clear(); }
+    void init() {
+        world.targets.clear();
+        changingAsked = 0;
+    }
 
     // One line an account, in the order given, whatever order the answers come in.
     void answersInTheOrderGiven() {
@@ -238,6 +303,260 @@ private Q_SLOTS:
         f.pane.Navigate(page.url(QStringLiteral("/")));
         QVERIFY(f.waitForCompletions(1));
         QVERIFY(mapsOf(QCoreApplication::applicationPid()).contains(u"libQt6WebEngineCore"));
+    }
+
+    // A watch prints each account's first answer, then only its changes,
+    // each once and with its time; a run of failures is one line, and the
+    // answer after it is printed again.
+    void aWatchPrintsTheChanges() {
+        QProcess program;
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
+                              QStringLiteral("--watch-milliseconds=20"), QStringLiteral("changing"),
+                              QStringLiteral("offline-steady")});
+        QVERIFY(program.waitForStarted(10000));
+        QByteArray printed;
+        // Asked well past its last change: nothing more is printed for it.
+        QVERIFY(QTest::qWaitFor([&] { return changingAsked >= 10; }, 20000));
+        const QList<QByteArray> lines = linesOf(printed, program);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(ends(program, 5000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QRegularExpression time(
+            QStringLiteral("\\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d|Z)$"));
+        QStringList withoutTimes;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QString line = QString::fromUtf8(lines.at(i));
+            // The first round's lines as without a watch; each change with its time.
+            QCOMPARE(time.match(line).hasMatch(), i >= 2);
+            withoutTimes.append(line.remove(time));
+        }
+        QCOMPARE(withoutTimes,
+                 (QStringList{
+                     QStringLiteral("changing\toffline"), QStringLiteral("offline-steady\toffline"),
+                     QStringLiteral("changing\tonline"), QStringLiteral("changing\tfailed"),
+                     QStringLiteral("changing\tonline"), QStringLiteral("changing\toffline")}));
+    }
+
+    void aWatchSaysWhenInJson() {
+        QProcess program;
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--json"),
+                              QStringLiteral("--watch"), QStringLiteral("--watch-milliseconds=20"),
+                              QStringLiteral("changing")});
+        QVERIFY(program.waitForStarted(10000));
+        QByteArray printed;
+        QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() >= 2; }, 20000));
+        program.kill();
+        program.waitForFinished(5000);
+        const QList<QByteArray> lines = linesOf(printed, program);
+        QVERIFY(!lines.at(0).contains("\"time\""));
+        const QJsonObject change = QJsonDocument::fromJson(lines.at(1)).object();
+        QCOMPARE(change.value(QStringLiteral("status")).toString(), QStringLiteral("online"));
+        QVERIFY(QDateTime::fromString(change.value(QStringLiteral("time")).toString(), Qt::ISODate)
+                    .isValid());
+    }
+
+    // Told to stop, a watch ends at once: 0 when its last round answered
+    // every account, 1 when one failed.
+    void aWatchEndsWhenTold_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("terminate, answered") << int(SIGTERM) << QStringLiteral("offline-a") << 0;
+        QTest::newRow("interrupt, answered") << int(SIGINT) << QStringLiteral("offline-a") << 0;
+        QTest::newRow("hang up, answered") << int(SIGHUP) << QStringLiteral("offline-a") << 0;
+        QTest::newRow("terminate, failed") << int(SIGTERM) << QStringLiteral("error") << 1;
+    }
+    void aWatchEndsWhenTold() {
+        QFETCH(int, signal);
+        QFETCH(QString, account);
+        QFETCH(int, exitCode);
+        QProcess program;
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
+                              QStringLiteral("--watch-milliseconds=20"), account});
+        QVERIFY(program.waitForStarted(10000));
+        // Past its first round.
+        QVERIFY(QTest::qWaitFor([&] { return askedAbout(account) >= 2; }, 20000));
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY(ends(program, 5000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+    }
+
+    void watchUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("too often")
+            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("--watch=29"),
+                           QStringLiteral("a")}
+            << QByteArray("lanque: --watch takes a number of seconds, at least 30. Try lanque "
+                          "--help.\n");
+        QTest::newRow("not a number")
+            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("--watch=soon"),
+                           QStringLiteral("a")}
+            << QByteArray("lanque: --watch takes a number of seconds, at least 30. Try lanque "
+                          "--help.\n");
+        QTest::newRow("notify without a watch")
+            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("--notify"),
+                           QStringLiteral("a")}
+            << QByteArray("lanque: --notify goes with --watch. Try lanque --help.\n");
+        QTest::newRow("watch without wangwang")
+            << QStringList{QStringLiteral("--watch")}
+            << QByteArray("lanque: --watch goes with --wangwang. Try lanque --help.\n");
+    }
+    void watchUsageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, said);
+        const Run r = run(arguments);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, said);
+        QVERIFY(world.targets.isEmpty());
+    }
+
+    // The shortest watch the help offers is accepted (positive control of the above).
+    void aWatchOfThirtySecondsRuns() {
+        QProcess program;
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch=30"),
+                              QStringLiteral("offline-a")});
+        QVERIFY(program.waitForStarted(10000));
+        QByteArray printed;
+        QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() == 1; }, 20000));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished(5000);
+    }
+
+    // Standard input: a line too long, or with nothing but what a box drops,
+    // is refused by its number before any question.
+    void standardInputLines_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("4096 bytes")
+            << QByteArray("a\n" + QByteArray(4096, 'b') + "\n") << 0 << QByteArray();
+        QTest::newRow("4097 bytes")
+            << QByteArray("a\n" + QByteArray(4097, 'b') + "\nc\n") << 2
+            << QByteArray("lanque: line 2 of standard input is longer than 4096 bytes. Try "
+                          "lanque --help.\n");
+        QTest::newRow("a long last line")
+            << QByteArray("a\n" + QByteArray(100000, 'b')) << 2
+            << QByteArray("lanque: line 2 of standard input is longer than 4096 bytes. Try "
+                          "lanque --help.\n");
+        QTest::newRow("only what a box drops")
+            << QByteArray("a\n\x01\x02\xe2\x80\x8b\n") << 2
+            << QByteArray("lanque: line 2 of standard input holds no account. Try lanque "
+                          "--help.\n");
+    }
+    void standardInputLines() {
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, said);
+        const Run r = run({QStringLiteral("--wangwang"), QStringLiteral("-")}, input);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.err, said);
+        QCOMPARE(world.targets.isEmpty(), exitCode == 2);
+    }
+
+    // As a filter: a write that fails ends it at once, exit status 1, one
+    // line on standard error, but none for a reader that has left.
+    void aWriteThatFailsEndsIt_data() {
+        QTest::addColumn<QString>("redirect");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("closed") << QStringLiteral(">&-")
+                                << QByteArray("lanque: standard output is closed; nothing was "
+                                              "asked\n");
+        QTest::newRow("full") << QStringLiteral(">/dev/full")
+                              << QByteArray("lanque: standard output cannot be written: No space "
+                                            "left on device\n");
+        QTest::newRow("reader left") << QStringLiteral("| head -1 >/dev/null") << QByteArray();
+    }
+    void aWriteThatFailsEndsIt() {
+        QFETCH(QString, redirect);
+        QFETCH(QByteArray, said);
+        QStringList accounts;
+        for (int i = 0; i < 200; ++i)
+            accounts.append(QStringLiteral("offline-%1").arg(i));
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("http_proxy"), world.url(QString()));
+        environment.remove(QStringLiteral("no_proxy"));
+        environment.remove(QStringLiteral("NO_PROXY"));
+        shell.setProcessEnvironment(environment);
+        // The program's own exit status, whatever the pipe's reader does.
+        shell.start(QStringLiteral("bash"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("\"$0\" --wangwang %1 %2; exit ${PIPESTATUS[0]}")
+                         .arg(accounts.join(u' '), redirect),
+                     QCoreApplication::applicationDirPath() + QStringLiteral("/lanque")});
+        QVERIFY(shell.waitForStarted(10000));
+        QVERIFY(ends(shell, 30000));
+        QCOMPARE(shell.exitCode(), 1);
+        QCOMPARE(shell.readAllStandardError(), said);
+        // Nothing is asked once writing has failed: far fewer than all.
+        QVERIFY2(questions() < 100, qPrintable(QString::number(questions())));
+    }
+
+    // A positive control for the above: written to a file, every account is asked.
+    void writtenToAFileAllAreAsked() {
+        QStringList arguments{QStringLiteral("--wangwang")};
+        for (int i = 0; i < 200; ++i)
+            arguments.append(QStringLiteral("offline-%1").arg(i));
+        const Run r = run(arguments);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.count('\n'), 200);
+        QCOMPARE(questions(), 200);
+    }
+
+    // With --notify, the desktop is told of each account that comes online,
+    // and of nothing else: not of the first answer, not of an answer after
+    // a run of failures that left it as it was.
+    void aWatchNotifiesWhenAnAccountComesOnline() {
+        test::SessionBus bus;
+        if (const QString problem = bus.start(); !problem.isEmpty())
+            QSKIP(qPrintable(problem));
+        RecordingNotifications notifications;
+        QDBusConnection service =
+            QDBusConnection::connectToBus(QString::fromUtf8(bus.address), QStringLiteral("notify"));
+        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"),
+                                       &notifications, QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QProcess program;
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
+                              QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
+                              QStringLiteral("changing"), QStringLiteral("seller")});
+        QVERIFY(program.waitForStarted(10000));
+        QVERIFY(QTest::qWaitFor([&] { return changingAsked >= 10; }, 20000));
+        // A notification on its way has had its time.
+        QVERIFY(QTest::qWaitFor([&] { return !notifications.shown.isEmpty(); }, 10000));
+        program.kill();
+        program.waitForFinished(5000);
+        QCOMPARE(notifications.shown,
+                 (QList<QStringList>{{QStringLiteral("蓝鹊在线聊天工具"), QStringLiteral("lanque"),
+                                      QStringLiteral("changing"), QStringLiteral("旺旺在线")}}));
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+        QDBusConnection::disconnectFromBus(QStringLiteral("notify"));
+    }
+
+    // No notification service: one line says so, and the watch goes on.
+    void aWatchWithoutNotificationsGoesOn() {
+        test::SessionBus bus;
+        if (const QString problem = bus.start(); !problem.isEmpty())
+            QSKIP(qPrintable(problem));
+        QProcess program;
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
+                              QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
+                              QStringLiteral("changing")});
+        QVERIFY(program.waitForStarted(10000));
+        QByteArray printed;
+        QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() >= 5; }, 20000));
+        program.kill();
+        program.waitForFinished(5000);
+        const QList<QByteArray> said = program.readAllStandardError().split('\n');
+        QCOMPARE(said.size(), 2); // one line, and what follows its end
+        QVERIFY2(said.first().startsWith("lanque: no desktop notification can be shown ("),
+                 said.first().constData());
+        QVERIFY(said.first().endsWith("); the watch goes on"));
     }
 
     // Ctrl-C ends it at once, with nothing said.

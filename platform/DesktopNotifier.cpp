@@ -1,0 +1,42 @@
+#include "platform/DesktopNotifier.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QVariantMap>
+#include <cstdio>
+
+namespace lanque {
+
+void DesktopNotifier::accountOnline(const QString &account) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return sayUnavailable(QStringLiteral("there is no session bus"));
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // The program's name and icon, the account, and what became of it.
+    notify << QStringLiteral("蓝鹊在线聊天工具") << 0u << QStringLiteral("lanque") << account
+           << QStringLiteral("旺旺在线") << QStringList{}
+           << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("cn.shizhu.lanque")}}
+           << -1;
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(notify), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher *finished) {
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isError())
+                    sayUnavailable(reply.error().message());
+                finished->deleteLater();
+            });
+}
+
+void DesktopNotifier::sayUnavailable(const QString &why) {
+    if (std::exchange(m_said, true))
+        return;
+    std::fprintf(stderr, "lanque: no desktop notification can be shown (%s); the watch goes on\n",
+                 qPrintable(why));
+}
+
+} // namespace lanque
