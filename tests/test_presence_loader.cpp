@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <zlib.h>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -36,6 +37,27 @@ struct Loader {
     QList<Located> answers;
 };
 
+// `bytes` as one gzip member.
+QByteArray gzipped(const QByteArray &bytes) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(bytes.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+// The picture the service answers with, made once the application runs.
+const QByteArray &picture() {
+    static const QByteArray png = test::solidPng(4, 4, Qt::green);
+    return png;
+}
+
 bool sentACookie(const QByteArray &head) {
     for (const QByteArray &line : head.split('\n')) {
         if (line.toLower().startsWith("cookie:"))
@@ -57,12 +79,44 @@ class TestPresenceLoader : public QObject {
             cookie.headers = "Set-Cookie: session=kept; Path=/; Max-Age=3600\r\n";
             return cookie;
         }
+        // Redirects whose bodies are no answer of any coding, or too long to read.
+        if (target.startsWith("/redirect-with-")) {
+            LoopbackServer::Response moved = LoopbackServer::redirect("/picture");
+            if (target == "/redirect-with-raw-deflate") {
+                moved.body = gzipped(QByteArray(5000, 'x')).mid(10);
+                moved.headers = "Content-Encoding: deflate\r\n";
+            } else if (target == "/redirect-with-fake-gzip") {
+                moved.body = "this is no gzip at all";
+                moved.headers = "Content-Encoding: gzip\r\n";
+            } else {
+                moved.body = QByteArray(2 * 1024 * 1024, 'x');
+            }
+            return moved;
+        }
+        if (target == "/two-members") { // the picture in two gzip members, one after the other
+            const qsizetype half = picture().size() / 2;
+            LoopbackServer::Response split =
+                LoopbackServer::image(gzipped(picture().left(half)) + gzipped(picture().mid(half)));
+            split.headers = "Content-Encoding: gzip\r\n";
+            return split;
+        }
+        if (target == "/one-member") {
+            LoopbackServer::Response whole = LoopbackServer::image(gzipped(picture()));
+            whole.headers = "Content-Encoding: gzip\r\n";
+            return whole;
+        }
+        if (target == "/members-past-the-limit") { // each small, together over 1 MiB inflated
+            const QByteArray member = gzipped(QByteArray(512 * 1024, 'z'));
+            LoopbackServer::Response many = LoopbackServer::image(member + member + member);
+            many.headers = "Content-Encoding: gzip\r\n";
+            return many;
+        }
         if (target == "/silent") {
             LoopbackServer::Response silent;
             silent.answered = false;
             return silent;
         }
-        return LoopbackServer::image(test::solidPng(4, 4, Qt::green));
+        return LoopbackServer::image(picture());
     }};
 
     QString redirectTo(const QString &address) const {
@@ -71,6 +125,49 @@ class TestPresenceLoader : public QObject {
     }
 
 private Q_SLOTS:
+    // A redirect's body is not read, whatever it holds: the question goes on
+    // to where it leads.
+    void aRedirectsBodyIsNoAnswer_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("raw deflate") << QStringLiteral("/redirect-with-raw-deflate");
+        QTest::newRow("fake gzip") << QStringLiteral("/redirect-with-fake-gzip");
+        QTest::newRow("over 1 MiB") << QStringLiteral("/redirect-with-long-page");
+    }
+    void aRedirectsBodyIsNoAnswer() {
+        QFETCH(QString, path);
+        Loader loader;
+        const std::optional<Located> answer = loader.ask(server.url(path));
+        QVERIFY(answer);
+        QCOMPARE(answer->outcome, Located::Outcome::Answered);
+        QCOMPARE(answer->reached, server.url(QStringLiteral("/picture")));
+        QCOMPARE(answer->status, 200);
+        QCOMPARE(answer->body, picture());
+    }
+
+    // A gzip body is inflated whole, however many members it comes in, and
+    // under the same limit.
+    void gzipMembers_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("one member") << QStringLiteral("/one-member") << picture() << true;
+        QTest::newRow("two members") << QStringLiteral("/two-members") << picture() << true;
+        QTest::newRow("members past the limit") << QStringLiteral("/members-past-the-limit")
+                                                << QByteArray(LocatedBodyLimit, 'z') << false;
+    }
+    void gzipMembers() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, whole);
+        Loader loader;
+        const std::optional<Located> answer = loader.ask(server.url(path));
+        QVERIFY(answer);
+        QCOMPARE(answer->outcome, Located::Outcome::Answered);
+        QCOMPARE(answer->body.size(), body.size());
+        QCOMPARE(answer->body, body);
+        QCOMPARE(answer->bodyWhole, whole);
+    }
+
     // Only http and https are asked, first or on the way; anything else is
     // refused, not tried.
     void onlyTheWebIsAsked_data() {

@@ -8,8 +8,9 @@ namespace lanque {
 // Turns an HTTP body in its Content-Encoding back into its bytes, never more
 // than `limit` of them: a small answer that would inflate without end is
 // known as soon as it passes the limit, whatever it would come to.
-// "gzip" and "deflate" are inflated; a body in no coding, or in one this
-// program did not ask for, is taken as it came.
+// "gzip" and "deflate" are inflated, a gzip body of several members whole;
+// a body in no coding, or in one this program did not ask for, is taken as it
+// came.
 class BoundedInflater final {
 public:
     BoundedInflater(const QByteArray &contentEncoding, qsizetype limit);

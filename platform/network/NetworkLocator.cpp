@@ -116,6 +116,9 @@ bool NetworkLocator::takeBody() {
 }
 
 void NetworkLocator::onReadyRead() {
+    // A redirect's body is no answer: it is not read, and the next hop is asked.
+    if (followRedirect(*m_reply))
+        return;
     if (takeBody())
         return;
     // Longer than any answer that is read, or no body of its coding: the rest
@@ -130,24 +133,31 @@ void NetworkLocator::onFinished() {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0 || !isAnHttpAnswer(reply->error()))
         return end(Located::Outcome::Failed);
-    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    if (status >= 300 && status < 400 && !location.isEmpty()) {
-        const QUrl next = reply->url().resolved(location);
-        letGoOfReply();
-        if (++m_hops > LocatedHopLimit) {
-            m_answer.reached = text(next);
-            return end(Located::Outcome::Failed);
-        }
-        if (!isWebAddressOnSites(next, m_sites)) {
-            m_answer.reached = text(next);
-            return end(Located::Outcome::Refused);
-        }
-        return ask(next);
-    }
+    if (followRedirect(*reply))
+        return;
     m_answer.bodyWhole = takeBody() && reply->atEnd();
     m_answer.status = status;
     m_answer.contentType = mediaType(*reply);
     end(Located::Outcome::Answered);
+}
+
+bool NetworkLocator::followRedirect(const QNetworkReply &reply) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status < 300 || status >= 400 || location.isEmpty())
+        return false;
+    const QUrl next = reply.url().resolved(location);
+    letGoOfReply();
+    if (++m_hops > LocatedHopLimit) {
+        m_answer.reached = text(next);
+        end(Located::Outcome::Failed);
+    } else if (!isWebAddressOnSites(next, m_sites)) {
+        m_answer.reached = text(next);
+        end(Located::Outcome::Refused);
+    } else {
+        ask(next);
+    }
+    return true;
 }
 
 void NetworkLocator::letGoOfReply() {

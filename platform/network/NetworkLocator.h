@@ -40,6 +40,8 @@ private:
     void onReadyRead();
     void onFinished();
     void end(Located::Outcome outcome);
+    // Asks where a redirect leads, if `reply` is one; false when it is none.
+    bool followRedirect(const QNetworkReply &reply);
     void letGoOfReply();
 
     std::function<QNetworkAccessManager &()> m_network;
