@@ -100,6 +100,23 @@ private Q_SLOTS:
         QVERIFY(visited.contains(w.c().cmbQQ));
     }
 
+    // A message page stuck in its script costs the QQ pane nothing: the
+    // renderer both panes share is ended, and the chat reaches the client.
+    void aHungMessageCostsTheNextChatNothing() {
+        EngineWindow w(longLimits());
+        QVERIFY(w.shown);
+        w.c().cmdWangwang->click();
+        test::WindowFixture::replaceText(w.c().cmbTaobao, QStringLiteral("hangs-after-load"));
+        w.c().cmdTliao->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.server.targets.contains("/report/hangs"), 20000);
+        w.c().cmdQQ->click();
+        // A chat page whose script leads to the client: it needs the renderer.
+        w.qq(w.c().cmdQliao, QStringLiteral("33333"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.platform.shell.opened,
+                                  QStringList{QStringLiteral("tencent://message/?uin=33333")},
+                                  10000);
+    }
+
     // A chat whose service is slow, then another click: the old chat reaches
     // neither the client nor the pane. Alone, it would have reached the client.
     void aLaterClickEndsASlowChat_data() {

@@ -97,9 +97,15 @@ PageLoader::PageLoader(QWebEngineProfile &profile, RendererLedger &ledger,
         // renderer is only checked, as the renderer of one that never came is.
         if (m_underWay && !m_underWay->arrived)
             stop(Ended::TimedOut, {});
-        // A renderer stuck in a page's script would fail every navigation after.
-        m_renderer->checkItAnswers();
+        // A renderer stuck in a page's script would fail every navigation
+        // after: this page's own, or, before this page has one, the one it
+        // is to share with another page.
+        if (m_page->renderProcessPid() > 0)
+            m_renderer->checkItAnswers();
+        else
+            m_retirement.checkOthersThan(m_page);
     });
+    m_retirement.enlist(m_page);
     m_renderer = std::make_unique<RendererWatch>(*m_page, ledger,
                                                  [this](bool forGood) { onRendererGone(forGood); });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
@@ -112,6 +118,7 @@ PageLoader::~PageLoader() {
     if (!m_page)
         return; // its host took it along
     m_page->disconnect(this);
+    m_retirement.leave(m_page);
     m_page->retire();
     QObject *owner = m_page;
     if (m_view) {
@@ -126,6 +133,8 @@ void PageLoader::load(NavigationId id, const QString &address) {
     // old one on its own, so it is reported here as cut short.
     cutShort();
     begin({id, address, {QUrl(address)}});
+    // The renderer this page is to share may be stuck in another page's script.
+    m_retirement.checkOthersThan(m_page);
     const QUrl url(address);
     m_retirement.whenClear(this, [this, url] { m_page->load(url); });
 }

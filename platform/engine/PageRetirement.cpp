@@ -41,13 +41,33 @@ void PageRetirement::retire(QWebEnginePage *page, QObject *owner, bool runsADocu
         delete owner;
         return;
     }
-    auto retiring = std::make_shared<Retiring>(Retiring{page, owner});
+    check(std::make_shared<Retiring>(Retiring{page, owner}), renderer);
+}
+
+void PageRetirement::enlist(QWebEnginePage *page) {
+    m_inService.append(page);
+}
+
+void PageRetirement::leave(QWebEnginePage *page) {
+    m_inService.removeAll(page);
+}
+
+void PageRetirement::checkOthersThan(const QWebEnginePage *loading) {
+    m_inService.removeAll(nullptr);
+    for (const QPointer<QWebEnginePage> &page : std::as_const(m_inService)) {
+        const qint64 renderer = page->renderProcessPid();
+        if (page != loading && renderer > 0)
+            check(std::make_shared<Retiring>(Retiring{page, nullptr}), renderer);
+    }
+}
+
+void PageRetirement::check(const std::shared_ptr<Retiring> &retiring, qint64 renderer) {
     m_checked.append(retiring);
-    page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                        [this, retiring](const QVariant &) {
-                            if (!retiring->killed)
-                                done(retiring);
-                        });
+    retiring->page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                                  [this, retiring](const QVariant &) {
+                                      if (!retiring->killed)
+                                          done(retiring);
+                                  });
     QTimer::singleShot(RetiredAnswerLimit, this, [this, retiring, renderer] {
         if (retiring->finished)
             return;

@@ -136,6 +136,10 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
         slow.delayMs = SlowChatMs;
         return slow;
     }
+    if (path == "/msg.ww" && queryValue(target, "uid") == u"hangs-after-load")
+        return LoopbackServer::page(
+            "<p>message</p><script>onload = () => setTimeout(() => { fetch('/report/hangs'); "
+            "while (true) {} }, 200)</script>");
     if (path == "/msg.ww" && queryValue(target, "uid") == u"straight-to-client")
         return LoopbackServer::redirect("aliim:sendmsg?uid=straight-to-client");
     if (path == "/pa" && target.contains(":999:")) { // a number the service never answers for
