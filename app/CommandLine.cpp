@@ -233,8 +233,16 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
         for (const int stop : {SIGINT, SIGTERM, SIGHUP})
             std::signal(stop, stopAtOnce);
     }
-    QObject::connect(&rounds, &WangwangRounds::finished, &application, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &rounds, &WangwangRounds::finished, &application,
+        [&output] {
+            // Questions still under way are not waited for, nor torn down:
+            // nothing more can be written.
+            if (output.failed())
+                _exit(1);
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
     rounds.start();
     QCoreApplication::exec();
     return rounds.exitCode();

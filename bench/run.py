@@ -216,7 +216,7 @@ def watch_rows(peaks, idle):
          "(MiB)", peaks[many], f"after {few} rounds", peaks[few], peaks[many] / peaks[few],
          "≤ 1.05 × the same after fewer rounds", peaks[many] <= 1.05 * peaks[few]),
         ("lanque --wangwang --watch, CPU in a second between rounds (ms)", idle, "none", 0.0,
-         float("nan"), "≤ 10 ms (it sleeps)", idle <= 10),
+         None, "≤ 10 ms (it sleeps)", idle <= 10),
     ]
 
 
@@ -387,7 +387,8 @@ def print_table(runs, rows):
     print("| figure | lanque | baseline | baseline value | ratio | target | met |")
     print("|---|---:|---|---:|---:|---|---|")
     for name, value, baseline, base, ratio, target, met in rows:
-        print(f"| {name} | {value:.1f} | {baseline} | {base:.1f} | {ratio:.2f} | {target} | "
+        shown_ratio = "—" if ratio is None else f"{ratio:.2f}"
+        print(f"| {name} | {value:.1f} | {baseline} | {base:.1f} | {shown_ratio} | {target} | "
               f"{'—' if met is None else 'yes' if met else 'no'} |")
 
 

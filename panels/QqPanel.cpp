@@ -34,6 +34,11 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     connect(&m_visiblePane, &BrowserPane::NavigateComplete2, this, &QqPanel::onNavigateComplete2);
     connect(&m_visiblePane, &BrowserPane::HandOffFailed, this, &QqPanel::onHandOffFailed);
     connect(&m_locator, &Locator::Answered, this, &QqPanel::onAnswered);
+    // Only the latest query's picture is decoded: the pane forgets the others.
+    connect(&m_visiblePane, &BrowserPane::NoPicture, this, [this] {
+        if (m_latestQuery)
+            m_visiblePane.ShowNotice(texts::QqNoPicture);
+    });
     // A picture of a presence answer is no page: only a chat's page is lost
     // with its renderer.
     connect(&m_visiblePane, &BrowserPane::ContentLost, this, [this] {
@@ -66,9 +71,7 @@ void QqPanel::onAnswered(QuestionId id, const Located &answer) {
     case QqPresenceAnswer::NoAnswer:
         return m_visiblePane.ShowNotice(texts::QqNoAnswer);
     case QqPresenceAnswer::Picture:
-        if (m_visiblePane.ShowPicture(answer.body))
-            return;
-        [[fallthrough]];
+        return m_visiblePane.ShowPicture(answer.body);
     case QqPresenceAnswer::NoPicture:
         return m_visiblePane.ShowNotice(texts::QqNoPicture);
     }

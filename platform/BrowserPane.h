@@ -37,10 +37,12 @@ public:
     virtual void ShowNotice(const QString &text) = 0;
 
     // Shows `picture` (PNG, GIF, JPEG, ...) at the pane's top left in place of
-    // its page and any notice, animated when it has frames; false when it is
-    // no picture the pane shows (it does not decode, or it is too large).
-    // The next navigation takes its place.
-    virtual bool ShowPicture(const QByteArray &picture) = 0;
+    // its page and any notice, animated when it has frames, once it has been
+    // decoded, away from the window's thread. When it is no picture the pane
+    // shows (it does not decode, is too large, or takes too long), NoPicture
+    // says so instead. The next navigation, notice or picture takes its
+    // place, and the place of one still decoding.
+    virtual void ShowPicture(const QByteArray &picture) = 0;
 
     // The browser component can render no page any more, or never could: the
     // pane's navigations end as EngineStopped.
@@ -60,6 +62,9 @@ Q_SIGNALS:
     // What the pane showed is gone: the process that rendered it has died.
     // The next navigation starts a new one.
     void ContentLost();
+
+    // The picture the pane was last given to show is none it shows.
+    void NoPicture();
 
     // The browser component was found to have stopped for good: it can start
     // no process to render pages. From now on navigations end as EngineStopped.

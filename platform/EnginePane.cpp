@@ -46,7 +46,7 @@ template <class Emit> void EnginePane::later(Emit emit) {
 
 EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
                        std::chrono::milliseconds timeLimit, std::chrono::milliseconds idleLimit,
-                       HandOffGuard::Clock clock)
+                       HandOffGuard::Clock clock, std::chrono::milliseconds pictureBudget)
     : m_engine(engine)
     , m_desktop(desktop)
     , m_host(host)
@@ -59,6 +59,18 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
         if (m_page && !m_page->underWay)
             m_page.reset();
     });
+    m_pictureBudget.setSingleShot(true);
+    m_pictureBudget.setInterval(pictureBudget);
+    connect(&m_pictureBudget, &QTimer::timeout, this, [this] {
+        // Given up: whatever the decoder comes to later is not shown.
+        ++m_pictureAsked;
+        Q_EMIT NoPicture();
+    });
+}
+
+void EnginePane::forgetPictureAsked() {
+    ++m_pictureAsked;
+    m_pictureBudget.stop();
 }
 
 EnginePane::~EnginePane() = default;
@@ -79,6 +91,7 @@ void EnginePane::endPage(bool keepWhatItShows) {
 
 NavigationId EnginePane::Navigate(const QString &address, const QStringList &mayLeadTo) {
     const NavigationId id = ++m_lastId;
+    forgetPictureAsked();
     endPage(true);
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
@@ -210,6 +223,7 @@ void EnginePane::setPicture(QLabel *picture) {
 void EnginePane::ShowNotice(const QString &text) {
     if (!m_host)
         return;
+    forgetPictureAsked();
     endPage(false);
     delete m_picture.data();
     if (!m_notice)
@@ -221,15 +235,22 @@ bool EnginePane::HasEngineStopped() const {
     return m_engine.hasStopped();
 }
 
-bool EnginePane::ShowPicture(const QByteArray &picture) {
+void EnginePane::ShowPicture(const QByteArray &picture) {
+    forgetPictureAsked();
     if (!m_host)
-        return false;
-    const std::optional<DecodedPicture> decoded = decodeBoundedPicture(picture);
-    if (!decoded)
-        return false;
-    endPage(false);
-    setPicture(new PlayingPicture(*decoded, m_host));
-    return true;
+        return later([this] { Q_EMIT NoPicture(); });
+    const quint64 asked = m_pictureAsked;
+    m_pictureBudget.start();
+    decodeBoundedPictureApart(picture, this,
+                              [this, asked](const std::optional<DecodedPicture> &decoded) {
+                                  if (asked != m_pictureAsked)
+                                      return;
+                                  m_pictureBudget.stop();
+                                  if (!decoded)
+                                      return Q_EMIT NoPicture();
+                                  endPage(false);
+                                  setPicture(new PlayingPicture(*decoded, m_host));
+                              });
 }
 
 void EnginePane::reportHandOffFailedLater(NavigationId id, const HandOff &answer) {

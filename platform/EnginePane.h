@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BoundedPicture.h"
 #include "platform/BrowserPane.h"
 #include "platform/EngineModule.h"
 #include "rules/HandOffGuard.h"
@@ -34,12 +35,13 @@ public:
     EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
                std::chrono::milliseconds timeLimit = NavigationTimeLimit,
                std::chrono::milliseconds idleLimit = PageIdleLimit,
-               HandOffGuard::Clock clock = &std::chrono::steady_clock::now);
+               HandOffGuard::Clock clock = &std::chrono::steady_clock::now,
+               std::chrono::milliseconds pictureBudget = PictureDecodeBudget);
     ~EnginePane() override;
 
     NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) override;
     void ShowNotice(const QString &text) override;
-    bool ShowPicture(const QByteArray &picture) override;
+    void ShowPicture(const QByteArray &picture) override;
     bool HasEngineStopped() const override;
 
 private:
@@ -59,6 +61,8 @@ private:
     // The page's answer arrived: it alone is on show.
     void showPage();
     void setPicture(QLabel *picture);
+    // A picture still being decoded is not to be shown.
+    void forgetPictureAsked();
     void reportLater(NavigationId id, const QString &reached, Ended ended);
     void reportHandOffFailedLater(NavigationId id, const HandOff &answer);
     template <class Emit> void later(Emit emit);
@@ -75,6 +79,10 @@ private:
     QPointer<PaneNotice> m_notice;
     // A status picture, or a still of the page that was on show.
     QPointer<QLabel> m_picture;
+    // The picture being decoded, counted so that a newer action, or the
+    // budget running out, leaves an older one unshown.
+    quint64 m_pictureAsked = 0;
+    QTimer m_pictureBudget;
 };
 
 } // namespace lanque

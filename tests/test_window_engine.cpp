@@ -345,11 +345,51 @@ private Q_SLOTS:
         QTest::newRow("a gzip body inflating to 1 GiB") << "305" << noPicture;
         QTest::newRow("a frame far larger than its picture") << "306" << noPicture;
         QTest::newRow("frames that would keep a core busy") << "307" << noPicture;
+        QTest::newRow("codes that make 3839 times the frame's pixels") << "308" << noPicture;
+        QTest::newRow("codes that make one pixel more than the frame") << "309" << noPicture;
+        QTest::newRow("a progressive picture of 1000 scans") << "311" << noPicture;
+        QTest::newRow("a progressive picture of 65 scans") << "312" << noPicture;
+        QTest::newRow("a 16-bit picture of 2000 x 2000") << "314" << noPicture;
+    }
+
+    // Real status pictures still show, GIF and progressive JPEG alike.
+    void qqPresencePicturesShow_data() {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("codes that make the frame's pixels") << "310";
+        QTest::newRow("a progressive JPEG") << "313";
+        QTest::newRow("a progressive JPEG of 64 scans") << "315";
+    }
+    void qqPresencePicturesShow() {
+        QFETCH(QString, number);
+        EngineWindow w;
+        QVERIFY(w.shown);
+        test::WindowFixture::replaceText(w.c().cmbQQ, number);
+        w.c().cmdQchaxun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.picture() && w.picture()->isVisible(), 20000);
+        QVERIFY(!w.notice() || !w.notice()->isVisible());
+    }
+
+    // A picture that takes its decoder past the budget is given up.
+    void aPictureDecodedTooLongIsGivenUp() {
+        EngineWindow w(EngineWindow::Options{.wangwangHost = {},
+                                             .timeLimit = NavigationTimeLimit,
+                                             .idleLimit = PageIdleLimit,
+                                             .desktop = nullptr,
+                                             .pictureBudget = std::chrono::milliseconds(0)});
+        QVERIFY(w.shown);
+        w.c().cmdQchaxun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w.notice() && w.notice()->isVisible() && w.notice()->text() != u"查询中...", 20000);
+        QCOMPARE(w.notice()->text(), QStringLiteral("QQ服务未返回状态图片"));
+        // And stays so: the picture the decoder came to later is not shown.
+        QTest::qWait(300);
+        QVERIFY(!w.picture());
     }
     void qqPresenceThatIsNoPicture() {
         QFETCH(QString, number);
         QFETCH(QString, notice);
-        (void)test::pngBomb(); // made before memory is measured
+        (void)test::pngBomb(); // made before memory and stalls are measured
+        (void)test::deepPng();
         EngineWindow w;
         QVERIFY(w.shown);
         w.c().cmdQchaxun->click(); // the network is set up from here on

@@ -14,7 +14,8 @@ namespace lanque::test {
 class EnginePlatform final : public Platform {
 public:
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
-        auto pane = std::make_unique<EnginePane>(engine, *desktop, host, timeLimit, idleLimit);
+        auto pane = std::make_unique<EnginePane>(engine, *desktop, host, timeLimit, idleLimit,
+                                                 &std::chrono::steady_clock::now, pictureBudget);
         visiblePane = pane.get();
         return pane;
     }
@@ -42,6 +43,7 @@ public:
     QNetworkAccessManager network;
     std::chrono::milliseconds timeLimit = NavigationTimeLimit;
     std::chrono::milliseconds idleLimit = PageIdleLimit;
+    std::chrono::milliseconds pictureBudget = PictureDecodeBudget;
     QList<NetworkLocator *> locators; // the QQ panel's, then the Wangwang panel's
     EnginePane *visiblePane = nullptr;
     EnginePane *hiddenPane = nullptr;

@@ -57,6 +57,20 @@ inline const QByteArray &pngBomb() {
     return png;
 }
 
+// A 16-bit PNG of 2000 x 2000 pixels in some 30 kB.
+inline const QByteArray &deepPng() {
+    static const QByteArray png = [] {
+        QImage deep(2000, 2000, QImage::Format_RGBA64);
+        deep.fill(Qt::green);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        deep.save(&buffer, "PNG");
+        return data;
+    }();
+    return png;
+}
+
 // Stands in for the Wangwang status images, on a host of their own.
 inline LoopbackServer::Response images(const QByteArray &target) {
     if (target == "/huge.gif")
@@ -179,6 +193,22 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
         busy.contentType = "image/gif";
         return busy;
     }
+    if (path == "/pa" && target.contains(":308:")) // codes that make 3839 times its pixels
+        return LoopbackServer::image(gifWhoseCodesMake(QSize(100, 100), 38'390'000));
+    if (path == "/pa" && target.contains(":309:")) // codes that make one pixel more
+        return LoopbackServer::image(gifWhoseCodesMake(QSize(77, 22), 77 * 22 + 1));
+    if (path == "/pa" && target.contains(":310:")) // codes that make its pixels
+        return LoopbackServer::image(gifWhoseCodesMake(QSize(77, 22), 77 * 22));
+    if (path == "/pa" && target.contains(":311:")) // scans no encoder writes
+        return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 1000));
+    if (path == "/pa" && target.contains(":312:")) // a scan past the limit
+        return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 65));
+    if (path == "/pa" && target.contains(":313:")) // as the encoder wrote it
+        return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 0));
+    if (path == "/pa" && target.contains(":315:")) // scans to the limit
+        return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 64));
+    if (path == "/pa" && target.contains(":314:"))
+        return LoopbackServer::image(deepPng());
     if (path == "/pa" && target.contains(":305:")) { // about 1 MiB that inflates to 1 GiB
         static const QByteArray bomb = gzipOfZeros(1024);
         LoopbackServer::Response inflating = LoopbackServer::image(bomb);
@@ -244,6 +274,7 @@ struct EngineWindow {
         std::chrono::milliseconds timeLimit = NavigationTimeLimit;
         std::chrono::milliseconds idleLimit = PageIdleLimit;
         ShellOpen *desktop = nullptr; // the recording one when null
+        std::chrono::milliseconds pictureBudget = PictureDecodeBudget;
     };
     EngineWindow()
         : EngineWindow(Options{}) {}
@@ -255,6 +286,7 @@ struct EngineWindow {
         settings.WangwangImageHost = imageServer.host();
         platform.timeLimit = options.timeLimit;
         platform.idleLimit = options.idleLimit;
+        platform.pictureBudget = options.pictureBudget;
         if (options.desktop)
             platform.desktop = options.desktop;
         window = std::make_unique<frmCX>(settings, platform);

@@ -21,9 +21,10 @@ public:
         return ++lastId;
     }
     void ShowNotice(const QString &text) override { notices.append(text); }
-    bool ShowPicture(const QByteArray &picture) override {
+    void ShowPicture(const QByteArray &picture) override {
         pictures.append(picture);
-        return !picture.startsWith("not a picture");
+        if (picture.startsWith("not a picture"))
+            Q_EMIT NoPicture();
     }
     bool HasEngineStopped() const override { return engineStopped; }
     // As the engine's pane does: a navigation that ends as EngineStopped

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -249,17 +250,15 @@ private:
     QByteArray m_gif;
 };
 
-} // namespace
-
-QByteArray gifOfOneColour(QSize screen, QSize frame, int frames, int delayMs) {
-    // One run of colour 0 in LZW codes: each code the run so far and one
-    // more, up to the longest the table holds, which is then sent again and
-    // again (no clear code), as an encoder does that lets the table fill.
+// `pixels` of colour 0 in LZW codes: each code the run so far and one more,
+// up to the longest the table holds, which is then sent again and again (no
+// clear code), as an encoder does that lets the table fill.
+QByteArray codesOfOneColour(qint64 pixels) {
     CodePacker codes;
     int width = 3;
     codes.put(4, width); // clear
     int next = 6;
-    qint64 left = qint64(frame.width()) * frame.height();
+    qint64 left = pixels;
     qint64 length = 1;
     while (left > 0) {
         const qint64 run = std::min(length, left);
@@ -274,10 +273,43 @@ QByteArray gifOfOneColour(QSize screen, QSize frame, int frames, int delayMs) {
         }
     }
     codes.put(5, width); // the end
+    return codes.packed();
+}
+
+} // namespace
+
+QByteArray gifOfOneColour(QSize screen, QSize frame, int frames, int delayMs) {
+    const QByteArray codes = codesOfOneColour(qint64(frame.width()) * frame.height());
     GifWriter gif(screen, {Qt::green});
     for (int i = 0; i < frames; ++i)
-        gif.frame(frame, delayMs, codes.packed());
+        gif.frame(frame, delayMs, codes);
     return gif.end();
+}
+
+QByteArray gifWhoseCodesMake(QSize frame, qint64 pixels) {
+    GifWriter gif(frame, {Qt::green});
+    gif.frame(frame, 0, codesOfOneColour(pixels));
+    return gif.end();
+}
+
+QByteArray progressiveJpeg(QSize size, int scans) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(100);
+    writer.write(picture);
+    // The last scan again and again, before the end of the picture, as
+    // often as it takes.
+    const int written = int(jpeg.count("\xff\xda"));
+    const qsizetype lastScan = jpeg.lastIndexOf("\xff\xda");
+    const qsizetype end = jpeg.lastIndexOf("\xff\xd9");
+    return jpeg.left(end) +
+           jpeg.mid(lastScan, end - lastScan).repeated(std::max(0, scans - written)) +
+           jpeg.mid(end);
 }
 
 QByteArray animatedGif(int width, int height, const QList<QColor> &colours, int delayMs) {

@@ -81,6 +81,14 @@ QByteArray gzipOfZeros(int mebibytes);
 // its picture is a few kilobytes.
 QByteArray gifOfOneColour(QSize screen, QSize frame, int frames, int delayMs);
 
+// A one-frame GIF of colour 0 whose codes make `pixels` pixels, however many
+// the frame has.
+QByteArray gifWhoseCodesMake(QSize frame, qint64 pixels);
+
+// A green progressive JPEG of `size` in `scans` scans, at least as many as
+// the encoder writes: its last scan is sent again for the rest.
+QByteArray progressiveJpeg(QSize size, int scans);
+
 // A PNG of one colour, drawn at run time.
 QByteArray solidPng(int width, int height, Qt::GlobalColor colour);
 
