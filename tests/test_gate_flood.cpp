@@ -6,7 +6,10 @@
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -84,12 +87,76 @@ struct Flooder {
     int told[2] = {-1, -1};
 };
 
+// A process of this user that connects to `port` and greets it as a SOCKS
+// client would, `perSecond` times a second, until told; it keeps the last
+// few connections open.
+struct Greeter {
+    Greeter(quint16 port, int perSecond) {
+        if (pipe(told) != 0)
+            return;
+        pid = fork();
+        if (pid != 0) {
+            close(told[0]);
+            return;
+        }
+        int held[16];
+        std::fill(std::begin(held), std::end(held), -1);
+        for (int i = 0;; ++i) {
+            pollfd stop{told[0], POLLIN, 0};
+            if (poll(&stop, 1, 1000 / perSecond) != 0)
+                _exit(0);
+            const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(port);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0)
+                (void)!write(socket, "\x05\x01\x00", 3);
+            int &slot = held[i % 16];
+            if (slot >= 0)
+                close(slot);
+            slot = socket;
+        }
+    }
+    ~Greeter() {
+        if (pid <= 0)
+            return;
+        (void)!write(told[1], "x", 1);
+        waitpid(pid, nullptr, 0);
+    }
+    pid_t pid = -1;
+    int told[2] = {-1, -1};
+};
+
 } // namespace
 
 class TestGateFlood : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Two programs of the same user greet the gate again and again: each of
+    // their connections is checked, and refused, without holding up the
+    // program's own, and a chat reaches the client at once.
+    void aSameUsersFloodHoldsNothingUp() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        w.qq(w.c().cmdQliao, QStringLiteral("55556"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.allBlue(), 20000);
+        const quint16 port = gatePort();
+        QVERIFY(port != 0);
+        Greeter one(port, 100);
+        Greeter two(port, 100);
+        QVERIFY(one.pid > 0 && two.pid > 0);
+        QTest::qWait(500); // the flood under way
+        QElapsedTimer chat;
+        chat.start();
+        w.qq(w.c().cmdQliao, QStringLiteral("1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.platform.shell.opened.isEmpty(), 20000);
+        QVERIFY2(chat.elapsed() < 2000, qPrintable(QString::number(chat.elapsed())));
+        w.qq(w.c().cmdQchaxun, QStringLiteral("123456"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.showsGreenPicture(), 20000);
+    }
+
     void anotherUsersFloodChangesNothing() {
         if (geteuid() != 0)
             QSKIP("taking another user's part needs root");

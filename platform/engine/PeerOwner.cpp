@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QSet>
@@ -18,6 +19,9 @@
 namespace lanque::engine {
 
 namespace {
+
+// How often the program's processes are read from /proc at the most.
+constexpr qint64 DescendantsReadAgainMs = 250;
 
 struct Ends {
     sockaddr_storage peer{};
@@ -147,11 +151,26 @@ bool peerIsOurs(qintptr connection) {
     const QByteArray link = "socket:[" + QByteArray::number(peer->inode) + ']';
     if (holdsSocket(QStringLiteral("/proc/self"), link))
         return true;
-    for (const int pid : descendantsOfThisProcess()) {
-        if (holdsSocket(QStringLiteral("/proc/%1").arg(pid), link))
-            return true;
-    }
-    return false;
+    // The program's processes as last read from /proc (a walk of every
+    // process there), read again only when they do not hold the socket and
+    // were read a while ago: a flood of another program's connections costs
+    // a look at the program's own processes, not a walk each.
+    static QSet<int> descendants;
+    static QElapsedTimer read;
+    const auto heldByOne = [&link] {
+        for (const int pid : std::as_const(descendants)) {
+            if (holdsSocket(QStringLiteral("/proc/%1").arg(pid), link))
+                return true;
+        }
+        return false;
+    };
+    if (heldByOne())
+        return true;
+    if (read.isValid() && read.elapsed() < DescendantsReadAgainMs)
+        return false;
+    descendants = descendantsOfThisProcess();
+    read.start();
+    return heldByOne();
 }
 
 } // namespace lanque::engine
