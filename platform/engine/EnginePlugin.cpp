@@ -9,9 +9,11 @@
 #include "rules/SiteRule.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
@@ -89,6 +91,9 @@ public:
         : m_filter(options.sites) {
         // Without a storage name the profile is off the record: cookies, cache,
         // history and web storage live in memory and die with the window.
+        // What the engine still puts on disk for it goes to a folder of the
+        // session's own, outside the home and the XDG folders, removed with it.
+        m_profile.setPersistentStoragePath(m_storage.path());
         m_profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         m_profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         m_profile.setSpellCheckEnabled(false);
@@ -134,6 +139,7 @@ public:
 
 private:
     SiteFilter m_filter; // before the profile: the profile refers to it until it goes
+    QTemporaryDir m_storage{QDir::tempPath() + QStringLiteral("/lanque-engine-XXXXXX")};
     QWebEngineProfile m_profile;
     RendererLedger m_renderers;
     PageRetirement m_retirement{m_renderers}; // after the profile: its pages go first
