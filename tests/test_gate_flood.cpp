@@ -40,9 +40,35 @@ quint16 gatePort() {
     return quint16(flags.mid(at + mark.size()).split(' ').first().toUInt());
 }
 
+// A socket connected to `port` on loopback, or -1.
+int connectedTo(quint16 port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0)
+        return socket;
+    if (socket >= 0)
+        close(socket);
+    return -1;
+}
+
+// A child process that runs until its parent tells it to end.
+struct Child {
+    ~Child() {
+        if (pid <= 0)
+            return;
+        (void)!write(told[1], "x", 1);
+        waitpid(pid, nullptr, 0);
+    }
+    pid_t pid = -1;
+    int told[2] = {-1, -1};
+};
+
 // A process of user `uid` that opens `count` connections to `port` and
 // holds them until told: it says how many it opened, once they all are.
-struct Flooder {
+struct Flooder : Child {
     Flooder(quint16 port, uid_t uid, int count) {
         if (pipe(said) != 0 || pipe(told) != 0)
             return;
@@ -58,12 +84,7 @@ struct Flooder {
             _exit(1);
         int opened = 0;
         for (int i = 0; i < count; ++i) {
-            const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_port = htons(port);
-            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0)
+            if (connectedTo(port) >= 0)
                 ++opened;
         }
         (void)!write(said[1], &opened, sizeof opened);
@@ -76,21 +97,13 @@ struct Flooder {
         int count = -1;
         return read(said[0], &count, sizeof count) == sizeof count ? count : -1;
     }
-    ~Flooder() {
-        if (pid <= 0)
-            return;
-        (void)!write(told[1], "x", 1);
-        waitpid(pid, nullptr, 0);
-    }
-    pid_t pid = -1;
     int said[2] = {-1, -1};
-    int told[2] = {-1, -1};
 };
 
 // A process of this user that connects to `port` and greets it as a SOCKS
 // client would, `perSecond` times a second, until told; it keeps the last
 // few connections open.
-struct Greeter {
+struct Greeter : Child {
     Greeter(quint16 port, int perSecond) {
         if (pipe(told) != 0)
             return;
@@ -105,12 +118,8 @@ struct Greeter {
             pollfd stop{told[0], POLLIN, 0};
             if (poll(&stop, 1, 1000 / perSecond) != 0)
                 _exit(0);
-            const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_port = htons(port);
-            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0)
+            const int socket = connectedTo(port);
+            if (socket >= 0)
                 (void)!write(socket, "\x05\x01\x00", 3);
             int &slot = held[i % 16];
             if (slot >= 0)
@@ -118,14 +127,6 @@ struct Greeter {
             slot = socket;
         }
     }
-    ~Greeter() {
-        if (pid <= 0)
-            return;
-        (void)!write(told[1], "x", 1);
-        waitpid(pid, nullptr, 0);
-    }
-    pid_t pid = -1;
-    int told[2] = {-1, -1};
 };
 
 } // namespace
