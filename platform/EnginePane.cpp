@@ -241,16 +241,20 @@ void EnginePane::ShowPicture(const QByteArray &picture) {
         return later([this] { Q_EMIT NoPicture(); });
     const quint64 asked = m_pictureAsked;
     m_pictureBudget.start();
-    decodeBoundedPictureApart(picture, this,
-                              [this, asked](const std::optional<DecodedPicture> &decoded) {
-                                  if (asked != m_pictureAsked)
-                                      return;
-                                  m_pictureBudget.stop();
-                                  if (!decoded)
-                                      return Q_EMIT NoPicture();
-                                  endPage(false);
-                                  setPicture(new PlayingPicture(*decoded, m_host));
-                              });
+    m_pictureStarted.start();
+    decodeBoundedPictureApart(
+        picture, this, [this, asked](const std::optional<DecodedPicture> &decoded) {
+            if (asked != m_pictureAsked)
+                return;
+            m_pictureBudget.stop();
+            // Past its budget, whether or not its timer has said so yet.
+            const bool late = std::chrono::milliseconds(m_pictureStarted.elapsed()) >=
+                              m_pictureBudget.intervalAsDuration();
+            if (!decoded || late)
+                return Q_EMIT NoPicture();
+            endPage(false);
+            setPicture(new PlayingPicture(*decoded, m_host));
+        });
 }
 
 void EnginePane::reportHandOffFailedLater(NavigationId id, const HandOff &answer) {

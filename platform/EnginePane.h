@@ -5,6 +5,7 @@
 #include "platform/EngineModule.h"
 #include "rules/HandOffGuard.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -83,6 +84,7 @@ private:
     // budget running out, leaves an older one unshown.
     quint64 m_pictureAsked = 0;
     QTimer m_pictureBudget;
+    QElapsedTimer m_pictureStarted;
 };
 
 } // namespace lanque

@@ -350,6 +350,8 @@ private Q_SLOTS:
         QTest::newRow("a progressive picture of 1000 scans") << "311" << noPicture;
         QTest::newRow("a progressive picture of 65 scans") << "312" << noPicture;
         QTest::newRow("a 16-bit picture of 2000 x 2000") << "314" << noPicture;
+        QTest::newRow("a picture of 321 x 320") << "317" << noPicture;
+        QTest::newRow("296 frames of 77 x 22") << "319" << noPicture;
     }
 
     // Real status pictures still show, GIF and progressive JPEG alike.
@@ -358,6 +360,8 @@ private Q_SLOTS:
         QTest::newRow("codes that make the frame's pixels") << "310";
         QTest::newRow("a progressive JPEG") << "313";
         QTest::newRow("a progressive JPEG of 64 scans") << "315";
+        QTest::newRow("a picture of 320 x 320") << "316";
+        QTest::newRow("295 frames of 77 x 22") << "318";
     }
     void qqPresencePicturesShow() {
         QFETCH(QString, number);

@@ -139,18 +139,26 @@ bool holdsSocket(const QString &process, const QByteArray &link) {
     return false;
 }
 
+QByteArray linkTo(quint64 socket) {
+    return "socket:[" + QByteArray::number(socket) + ']';
+}
+
 } // namespace
 
-bool peerIsOurs(qintptr connection) {
+PeerLook lookAtPeer(qintptr connection) {
     const std::optional<Ends> ends = endsOf(int(connection));
     if (!ends)
-        return false;
+        return {};
     const std::optional<PeerSocket> peer = askTheKernel(*ends);
     if (!peer || peer->owner != geteuid() || peer->inode == 0)
-        return false;
-    const QByteArray link = "socket:[" + QByteArray::number(peer->inode) + ']';
-    if (holdsSocket(QStringLiteral("/proc/self"), link))
-        return true;
+        return {};
+    if (holdsSocket(QStringLiteral("/proc/self"), linkTo(peer->inode)))
+        return {PeerLook::Verdict::Ours, peer->inode};
+    return {PeerLook::Verdict::AskTheDescendants, peer->inode};
+}
+
+bool descendantHolds(quint64 socket) {
+    const QByteArray link = linkTo(socket);
     // The program's processes as last read from /proc (a walk of every
     // process there), read again only when they do not hold the socket and
     // were read a while ago: a flood of another program's connections costs

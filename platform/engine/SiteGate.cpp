@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTimer>
 #include <unistd.h>
 #include <utility>
@@ -210,6 +211,7 @@ public:
     GateServer(GateReach reach, GateLimits limits)
         : m_reach(std::move(reach))
         , m_limits(limits) {
+        m_descendants.setMaxThreadCount(1);
         connect(this, &QTcpServer::acceptError, this, [this] {
             // The server has stopped accepting; it tries again later rather
             // than at once, which would only spin.
@@ -220,19 +222,56 @@ public:
 
 protected:
     void incomingConnection(qintptr descriptor) override {
-        if (m_open >= m_limits.connections || !peerIsOurs(descriptor)) {
-            ::close(int(descriptor));
-            return;
+        if (m_open >= m_limits.connections)
+            return refuse(descriptor);
+        const PeerLook look = lookAtPeer(descriptor);
+        switch (look.verdict) {
+        case PeerLook::Verdict::Ours:
+            return serve(descriptor);
+        case PeerLook::Verdict::Foreign:
+            return refuse(descriptor);
+        case PeerLook::Verdict::AskTheDescendants:
+            break;
         }
+        // Past a few waiting, another program is flooding the gate.
+        if (m_asking >= AskingLimit)
+            return refuse(descriptor);
+        // The descendants are looked at off the accept path: another
+        // program of this user that floods the gate holds up no connection
+        // of this process's own.
+        ++m_asking;
+        m_descendants.start([this, descriptor, socket = look.socket] {
+            const bool ours = descendantHolds(socket);
+            QMetaObject::invokeMethod(
+                this,
+                [this, descriptor, ours] {
+                    --m_asking;
+                    if (ours && m_open < m_limits.connections)
+                        serve(descriptor);
+                    else
+                        refuse(descriptor);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+private:
+    void serve(qintptr descriptor) {
         ++m_open;
         auto *connection = new GateConnection(descriptor, m_reach, m_limits, this);
         connect(connection, &QObject::destroyed, this, [this] { --m_open; });
     }
+    static void refuse(qintptr descriptor) { ::close(int(descriptor)); }
 
-private:
     const GateReach m_reach;
     const GateLimits m_limits;
     int m_open = 0;
+    // Connections whose descendants are being looked at, and how many may wait.
+    int m_asking = 0;
+    static constexpr int AskingLimit = 16;
+    // One look at a time: what it reads of /proc it keeps a while. Last, so
+    // that it is waited for before anything else goes.
+    QThreadPool m_descendants;
 };
 
 SiteGate::SiteGate(GateReach reach, GateLimits limits, QObject *parent)

@@ -207,6 +207,14 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
         return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 0));
     if (path == "/pa" && target.contains(":315:")) // scans to the limit
         return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 64));
+    if (path == "/pa" && target.contains(":316:")) // as large as a picture is shown
+        return LoopbackServer::image(solidPng(320, 320, Qt::green));
+    if (path == "/pa" && target.contains(":317:")) // a pixel wider
+        return LoopbackServer::image(solidPng(321, 320, Qt::green));
+    if (path == "/pa" && target.contains(":318:")) // 295 frames: all the pixels shown
+        return LoopbackServer::image(gifOfOneColour(QSize(77, 22), QSize(77, 22), 295, 100));
+    if (path == "/pa" && target.contains(":319:")) // a frame more
+        return LoopbackServer::image(gifOfOneColour(QSize(77, 22), QSize(77, 22), 296, 100));
     if (path == "/pa" && target.contains(":314:"))
         return LoopbackServer::image(deepPng());
     if (path == "/pa" && target.contains(":305:")) { // about 1 MiB that inflates to 1 GiB
