@@ -82,18 +82,21 @@ QString mapsOf(qint64 pid) {
 class TestWangwangCommand : public QObject {
     Q_OBJECT
 
-    // How often the service has been asked about "changing", which goes
-    // offline, online, fails twice, online again, then offline for good.
-    int changingAsked = 0;
+    // How often the service has been asked about each "changing..." account,
+    // which goes offline, online, fails twice, online again, then offline for
+    // good. Each test has one of its own: a program an earlier test ended may
+    // still have had a question on its way.
+    QHash<QString, int> changingAsked;
     // The Wangwang service and its image host, as the user's proxy reaches them.
     LoopbackServer world{[this](const QByteArray &target) {
         if (target.startsWith("http://" + BuiltIn.WangwangImageHost.toLatin1() + '/'))
             return LoopbackServer::image(test::solidPng(16, 16, Qt::green));
         const QString account = QUrl::fromPercentEncoding(accountIn(target));
-        if (account == u"changing") {
+        if (account.startsWith(u"changing")) {
             static const QList<QByteArray> answers{"offline", "online", "failed",
                                                    "failed",  "online", "offline"};
-            const QByteArray now = answers.at(std::min(changingAsked++, int(answers.size()) - 1));
+            const QByteArray now =
+                answers.at(std::min(changingAsked[account]++, int(answers.size()) - 1));
             if (now == "failed")
                 return LoopbackServer::page("<p>down</p>", 500);
             return LoopbackServer::redirect(now == "online" ? onlineImage() : offlineImage());
@@ -158,11 +161,13 @@ class TestWangwangCommand : public QObject {
         }
         return asked;
     }
-    // Questions to the presence service, about anyone.
-    int questions() const {
-        return int(
-            std::count_if(world.targets.cbegin(), world.targets.cend(),
-                          [](const QByteArray &target) { return target.contains("/online.ww?"); }));
+    // Questions to the presence service about accounts named `prefix`...:
+    // a program of an earlier test may still have had some on their way.
+    int questionsAbout(const QByteArray &prefix) const {
+        return int(std::count_if(
+            world.targets.cbegin(), world.targets.cend(), [&prefix](const QByteArray &target) {
+                return target.contains("/online.ww?") && accountIn(target).startsWith(prefix);
+            }));
     }
 
     // Lines the program has printed so far.
@@ -176,7 +181,7 @@ class TestWangwangCommand : public QObject {
 private Q_SLOTS:
     void init() {
         world.targets.clear();
-        changingAsked = 0;
+        changingAsked.clear();
     }
 
     // One line an account, in the order given, whatever order the answers come in.
@@ -316,7 +321,8 @@ private Q_SLOTS:
         QVERIFY(program.waitForStarted(10000));
         QByteArray printed;
         // Asked well past its last change: nothing more is printed for it.
-        QVERIFY(QTest::qWaitFor([&] { return changingAsked >= 10; }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return changingAsked.value(QStringLiteral("changing")) >= 10; }, 20000));
         const QList<QByteArray> lines = linesOf(printed, program);
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(ends(program, 5000));
@@ -342,7 +348,7 @@ private Q_SLOTS:
         QProcess program;
         startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--json"),
                               QStringLiteral("--watch"), QStringLiteral("--watch-milliseconds=20"),
-                              QStringLiteral("changing")});
+                              QStringLiteral("changing-json")});
         QVERIFY(program.waitForStarted(10000));
         QByteArray printed;
         QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() >= 2; }, 20000));
@@ -476,7 +482,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, said);
         QStringList accounts;
         for (int i = 0; i < 200; ++i)
-            accounts.append(QStringLiteral("offline-%1").arg(i));
+            accounts.append(QStringLiteral("offline-failing-%1").arg(i));
         QProcess shell;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("http_proxy"), world.url(QString()));
@@ -494,18 +500,19 @@ private Q_SLOTS:
         QCOMPARE(shell.exitCode(), 1);
         QCOMPARE(shell.readAllStandardError(), said);
         // Nothing is asked once writing has failed: far fewer than all.
-        QVERIFY2(questions() < 100, qPrintable(QString::number(questions())));
+        QVERIFY2(questionsAbout("offline-failing-") < 100,
+                 qPrintable(QString::number(questionsAbout("offline-failing-"))));
     }
 
     // A positive control for the above: written to a file, every account is asked.
     void writtenToAFileAllAreAsked() {
         QStringList arguments{QStringLiteral("--wangwang")};
         for (int i = 0; i < 200; ++i)
-            arguments.append(QStringLiteral("offline-%1").arg(i));
+            arguments.append(QStringLiteral("offline-to-a-file-%1").arg(i));
         const Run r = run(arguments);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.count('\n'), 200);
-        QCOMPARE(questions(), 200);
+        QCOMPARE(questionsAbout("offline-to-a-file-"), 200);
     }
 
     // With --notify, the desktop is told of each account that comes online,
@@ -524,16 +531,18 @@ private Q_SLOTS:
         QProcess program;
         startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
                               QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
-                              QStringLiteral("changing"), QStringLiteral("seller")});
+                              QStringLiteral("changing-notify"), QStringLiteral("seller")});
         QVERIFY(program.waitForStarted(10000));
-        QVERIFY(QTest::qWaitFor([&] { return changingAsked >= 10; }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return changingAsked.value(QStringLiteral("changing-notify")) >= 10; }, 20000));
         // A notification on its way has had its time.
         QVERIFY(QTest::qWaitFor([&] { return !notifications.shown.isEmpty(); }, 10000));
         program.kill();
         program.waitForFinished(5000);
-        QCOMPARE(notifications.shown,
-                 (QList<QStringList>{{QStringLiteral("蓝鹊在线聊天工具"), QStringLiteral("lanque"),
-                                      QStringLiteral("changing"), QStringLiteral("旺旺在线")}}));
+        QCOMPARE(
+            notifications.shown,
+            (QList<QStringList>{{QStringLiteral("蓝鹊在线聊天工具"), QStringLiteral("lanque"),
+                                 QStringLiteral("changing-notify"), QStringLiteral("旺旺在线")}}));
         QCOMPARE(program.readAllStandardError(), QByteArray());
         QDBusConnection::disconnectFromBus(QStringLiteral("notify"));
     }
@@ -546,7 +555,7 @@ private Q_SLOTS:
         QProcess program;
         startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
                               QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
-                              QStringLiteral("changing")});
+                              QStringLiteral("changing-unheard")});
         QVERIFY(program.waitForStarted(10000));
         QByteArray printed;
         QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() >= 5; }, 20000));
@@ -564,7 +573,7 @@ private Q_SLOTS:
         QProcess program;
         startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("silent")});
         QVERIFY(program.waitForStarted(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(world.targets.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(askedAbout(QStringLiteral("silent")), 1, 10000);
         ::kill(pid_t(program.processId()), SIGINT);
         QVERIFY(ends(program, 5000));
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);
