@@ -6,6 +6,7 @@
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/ProgramEnvironment.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/XServer.h"
 
@@ -123,14 +124,9 @@ private Q_SLOTS:
         if (const QString problem = bus.start(); !problem.isEmpty())
             QFAIL(qPrintable(problem));
         desktop = std::make_unique<test::RecordingDesktop>(QStringList{QStringLiteral("tencent")});
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        QProcessEnvironment environment =
+            test::programBehindProxy(QStringLiteral("xcb"), world.url(QString()));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-        for (const char *name :
-             {"no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY", "https_proxy", "QT_SCALE_FACTOR"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("http_proxy"), world.url(QString()));
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lanque"), {});
         QVERIFY(program.waitForStarted());

@@ -8,6 +8,7 @@
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/ProgramEnvironment.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/WaylandCompositor.h"
@@ -111,14 +112,8 @@ private Q_SLOTS:
         QVERIFY2(busProblem.isEmpty(), qPrintable(busProblem));
         desktop = std::make_unique<test::RecordingDesktop>(QStringList{QStringLiteral("tencent")});
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        for (const char *name : {"no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY", "https_proxy",
-                                 "QT_SCALE_FACTOR", "QT_LOGGING_RULES"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("http_proxy"), world.url(QString()));
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(
+            test::programBehindProxy(QStringLiteral("wayland"), world.url(QString())));
         program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lanque"), {});
         QVERIFY(program.waitForStarted());
         application = bus.application(Title);
