@@ -227,9 +227,10 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     if (parser.isSet(benchRounds))
         rounds.endAfter(parser.value(benchRounds).toInt());
     if (interval) {
-        QObject::connect(
-            &batch, &WangwangBatch::roundEnded, &application,
-            [](bool everyAccountAnswered) { exitWhenStopped = everyAccountAnswered ? 0 : 1; });
+        // Connected after the rounds, which have taken the round's end in by
+        // then: theirs is the status.
+        QObject::connect(&batch, &WangwangBatch::roundEnded, &application,
+                         [&rounds] { exitWhenStopped = rounds.exitCode(); });
         for (const int stop : {SIGINT, SIGTERM, SIGHUP})
             std::signal(stop, stopAtOnce);
     }

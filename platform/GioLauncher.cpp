@@ -33,6 +33,16 @@ std::string nameOf(const std::string &variable) {
     return variable.substr(0, variable.find('='));
 }
 
+const std::vector<std::string> &startNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> found;
+        for (const std::string &variable : StartEnvironment)
+            found.push_back(nameOf(variable));
+        return found;
+    }();
+    return names;
+}
+
 // Whether `program` is a script whose interpreter cannot be run. GIO starts
 // applications through a helper of its own, so a program that fails to start
 // would go unnoticed: the helper itself started.
@@ -87,7 +97,6 @@ struct GioLauncher::Gio {
     decltype(&g_type_check_instance_is_a) isA;
     decltype(&g_desktop_app_info_launch_uris_as_manager) launchAsManager;
     decltype(&g_child_watch_add) watchChild;
-    decltype(&g_spawn_close_pid) closePid;
     decltype(&g_app_info_get_display_name) displayName;
     decltype(&g_app_info_get_executable) executable;
     decltype(&g_app_launch_context_new) newContext;
@@ -104,10 +113,8 @@ struct GioLauncher::Loaded {
 
 GioLauncher::GioLauncher() = default;
 
-GioLauncher::~GioLauncher() {
-    // GIO stays loaded: its types cannot be unregistered.
-    delete m_loaded;
-}
+// GIO stays loaded when it goes: its types cannot be unregistered.
+GioLauncher::~GioLauncher() = default;
 
 const GioLauncher::Gio *GioLauncher::gio() {
     if (m_loaded)
@@ -128,7 +135,6 @@ const GioLauncher::Gio *GioLauncher::gio() {
         !resolve(gio.isA, "g_type_check_instance_is_a") ||
         !resolve(gio.launchAsManager, "g_desktop_app_info_launch_uris_as_manager") ||
         !resolve(gio.watchChild, "g_child_watch_add") ||
-        !resolve(gio.closePid, "g_spawn_close_pid") ||
         !resolve(gio.displayName, "g_app_info_get_display_name") ||
         !resolve(gio.executable, "g_app_info_get_executable") ||
         !resolve(gio.newContext, "g_app_launch_context_new") ||
@@ -142,7 +148,7 @@ const GioLauncher::Gio *GioLauncher::gio() {
         return nullptr;
     }
     keepGioFromStartingABus();
-    m_loaded = loaded.release();
+    m_loaded = std::move(loaded);
     return &m_loaded->gio;
 }
 
@@ -168,12 +174,10 @@ HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
     GAppLaunchContext *context = gio->newContext();
     // What the program set for itself stays with it; what it changed goes
     // back to what it was.
-    std::vector<std::string> startNames;
-    for (const std::string &variable : StartEnvironment)
-        startNames.push_back(nameOf(variable));
+    const std::vector<std::string> &started = startNames();
     for (char **variable = environ; variable && *variable; ++variable) {
         const std::string current = nameOf(*variable);
-        if (std::find(startNames.begin(), startNames.end(), current) == startNames.end())
+        if (std::find(started.begin(), started.end(), current) == started.end())
             gio->unsetenv(context, current.c_str());
     }
     for (const std::string &variable : StartEnvironment) {
@@ -190,22 +194,19 @@ HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
     // descriptors left as they are (each closes itself on exec), GLib spawns
     // it with posix_spawn: the program, engine and all, is not copied first.
     closeAllOnExec();
+    // GLib's child watch reaps it; nothing is left to do when it ends.
     const auto spawned = [](GDesktopAppInfo *, GPid pid, gpointer functions) {
         static_cast<const Gio *>(functions)->watchChild(
-            pid,
-            [](GPid done, gint, gpointer closing) {
-                static_cast<const Gio *>(closing)->closePid(done);
-            },
-            functions);
+            pid, [](GPid, gint, gpointer) {}, nullptr);
     };
-    const bool started =
+    const bool launched =
         gio->launchAsManager(reinterpret_cast<GDesktopAppInfo *>(application), &uris, context,
                              GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
                                          G_SPAWN_LEAVE_DESCRIPTORS_OPEN),
                              nullptr, nullptr, spawned, const_cast<Gio *>(gio), &error);
     gio->unref(context);
     gio->unref(application);
-    if (started)
+    if (launched)
         return HandOff(HandOff::Outcome::Opened, name);
     std::fprintf(stderr, "lanque: %s could not be started: %s\n", qPrintable(name),
                  error ? error->message : "no reason given");

@@ -3,6 +3,7 @@
 #include "platform/DesktopServices.h"
 
 #include <QString>
+#include <memory>
 
 namespace lanque {
 
@@ -29,7 +30,7 @@ private:
     const Gio *gio();
 
     struct Loaded;
-    Loaded *m_loaded = nullptr;
+    std::unique_ptr<Loaded> m_loaded;
     bool m_unavailable = false;
 };
 
