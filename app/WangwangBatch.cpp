@@ -10,7 +10,7 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
     , m_imagePrefixes(m_addresses.WangwangImagePrefixes())
     , m_accounts(std::move(accounts)) {
     for (int slot = 0; slot < AtOnce && slot < m_accounts.size(); ++slot) {
-        m_locators.push_back(m_presence.createLocator(settings.ServiceSites));
+        m_locators.push_back(m_presence.createLocator(serviceReachFor(settings)));
         m_asking.push_back(-1);
         connect(m_locators.back().get(), &Locator::Answered, this,
                 [this, slot](QuestionId, const Located &answer) {

@@ -4,6 +4,7 @@
 // a module of its own that is loaded on the first navigation that needs it, so
 // the window starts, and idles, without it.
 
+#include "addresses/ServiceReach.h"
 #include "platform/BrowserPane.h"
 #include "rules/HandOffGuard.h"
 
@@ -64,21 +65,9 @@ public:
                                                        Callbacks callbacks) = 0;
 };
 
-// Ports from `first` to `last`, both included.
-struct PortRange {
-    quint16 first = 0;
-    quint16 last = 0;
-};
-
-// What the running engine is allowed to reach.
-struct EngineOptions {
-    // Every request of a page, of whatever kind, goes to a host on these sites
-    // or is blocked before it leaves the machine. A site that is an address
-    // may be reached at that address even where it is this machine's own.
-    QStringList sites;
-    // The ports a connection may go to.
-    QList<PortRange> ports{{80, 80}, {443, 443}};
-};
+// What the running engine is allowed to reach: every request of a page, of
+// whatever kind, goes there or is blocked before it leaves the machine.
+using EngineOptions = ServiceReach;
 
 class EngineModule {
 public:

@@ -18,16 +18,16 @@ namespace {
 // module and makes it.
 class ModuleLocator final : public Locator {
 public:
-    ModuleLocator(std::function<PresenceModule *()> module, QStringList sites,
+    ModuleLocator(std::function<PresenceModule *()> module, ServiceReach reach,
                   std::chrono::milliseconds timeLimit)
         : m_module(std::move(module))
-        , m_sites(std::move(sites))
+        , m_reach(std::move(reach))
         , m_timeLimit(timeLimit) {}
 
     QuestionId Locate(const QString &address) override {
         if (!m_real && !m_unavailable) {
             if (PresenceModule *module = m_module()) {
-                m_real = module->createLocator(m_sites, m_timeLimit);
+                m_real = module->createLocator(m_reach, m_timeLimit);
                 connect(m_real.get(), &Locator::Answered, this, &Locator::Answered);
             } else {
                 m_unavailable = true;
@@ -45,7 +45,7 @@ public:
 
 private:
     std::function<PresenceModule *()> m_module;
-    const QStringList m_sites;
+    const ServiceReach m_reach;
     const std::chrono::milliseconds m_timeLimit;
     std::unique_ptr<Locator> m_real;
     bool m_unavailable = false;
@@ -64,9 +64,9 @@ QString PresenceHost::installedModulePath() {
         .absoluteFilePath(QString::fromUtf8(built_in::PresenceModuleFromExecutable));
 }
 
-std::unique_ptr<Locator> PresenceHost::createLocator(QStringList sites,
+std::unique_ptr<Locator> PresenceHost::createLocator(ServiceReach reach,
                                                      std::chrono::milliseconds timeLimit) {
-    return std::make_unique<ModuleLocator>([this] { return module(); }, std::move(sites),
+    return std::make_unique<ModuleLocator>([this] { return module(); }, std::move(reach),
                                            timeLimit);
 }
 

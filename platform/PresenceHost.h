@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addresses/ServiceReach.h"
 #include "platform/Locator.h"
 
 #include <QString>
@@ -22,11 +23,11 @@ public:
     PresenceHost(const PresenceHost &) = delete;
     PresenceHost &operator=(const PresenceHost &) = delete;
 
-    // Asks through the module, loaded on its first question, following
-    // redirects on `sites` only. Where the module cannot be loaded, every
+    // Asks through the module, loaded on its first question, within `reach`
+    // only. Where the module cannot be loaded, every
     // question fails; the reason went to standard error once. The locators
     // must go before their host.
-    std::unique_ptr<Locator> createLocator(QStringList sites,
+    std::unique_ptr<Locator> createLocator(ServiceReach reach,
                                            std::chrono::milliseconds timeLimit = LocatedTimeLimit);
 
     // Where this build's module lies, relative to the running executable.

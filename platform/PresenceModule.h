@@ -5,6 +5,7 @@
 // window's first frame needs none of the network stack: Qt Network, and
 // Kerberos and libproxy through it.
 
+#include "addresses/ServiceReach.h"
 #include "platform/Locator.h"
 
 #include <QStringList>
@@ -17,10 +18,12 @@ namespace lanque {
 class PresenceModule {
 public:
     virtual ~PresenceModule() = default;
-    // Asks with Qt Network through the system's proxy settings, following
-    // redirects on `sites` only. The module's locators share one connection
-    // pool, which lasts as long as the module.
-    virtual std::unique_ptr<Locator> createLocator(const QStringList &sites,
+    // Asks with Qt Network, following redirects within `reach` only. Every
+    // connection goes through a gate of the module's, which reaches no
+    // further, and through the system's proxy settings beyond it. The
+    // locators of one reach share one gate and one connection pool, which
+    // last as long as the module.
+    virtual std::unique_ptr<Locator> createLocator(const ServiceReach &reach,
                                                    std::chrono::milliseconds timeLimit) = 0;
 };
 

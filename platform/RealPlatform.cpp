@@ -3,7 +3,6 @@
 #include "platform/EnginePane.h"
 
 #include <QMessageBox>
-#include <QUrl>
 #include <cmath>
 
 namespace lanque {
@@ -31,28 +30,16 @@ bool LocaleNumericTest::isNumeric(const QString &text) const {
     return false;
 }
 
-EngineOptions engineOptionsFor(const EndpointSettings &settings) {
-    EngineOptions options{.sites = settings.ServiceSites};
-    for (const QString &host :
-         {settings.QqPresenceHost, settings.QqGroupHost, settings.WangwangHost,
-          settings.TradeMessengerHost, settings.WangwangImageHost}) {
-        const int port = QUrl(QStringLiteral("http://") + host).port();
-        if (port > 0)
-            options.ports.append(PortRange{quint16(port), quint16(port)});
-    }
-    return options;
-}
-
 RealPlatform::RealPlatform(QLocale systemLocale, const EndpointSettings &settings,
                            QString engineModule)
-    : m_serviceSites(settings.ServiceSites)
-    , m_engine(std::move(engineModule), engineOptionsFor(settings))
+    : m_reach(serviceReachFor(settings))
+    , m_engine(std::move(engineModule), m_reach)
     , m_numericTest(std::move(systemLocale)) {}
 
 RealPlatform::~RealPlatform() = default;
 
 std::unique_ptr<Locator> RealPlatform::createLocator() {
-    return m_presence.createLocator(m_serviceSites);
+    return m_presence.createLocator(m_reach);
 }
 
 std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {

@@ -27,10 +27,6 @@ private:
     QLocale m_c;
 };
 
-// What the engine may reach for these settings: the service sites, on the web's
-// ports and any port a service host names.
-EngineOptions engineOptionsFor(const EndpointSettings &settings);
-
 class RealPlatform final : public Platform {
 public:
     // The panes and the presence questions reach the service sites only. The
@@ -48,7 +44,7 @@ public:
     ~RealPlatform() override;
 
 private:
-    const QStringList m_serviceSites;
+    const ServiceReach m_reach;
     PresenceHost m_presence;
     EngineHost m_engine;
     DesktopShellOpen m_shellOpen;

@@ -2,106 +2,22 @@
 // only the sites' and refuses one that leads to this machine. The test runs
 // in a network of its own with only loopback, where names are looked up in
 // its own hosts file and then asked of its own name server.
+#include "tests/support/IsolatedNetwork.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/TestMain.h"
 
-#include <QNetworkDatagram>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QUdpSocket>
-#include <cerrno>
-#include <cstring>
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace lanque;
 using test::LoopbackServer;
+using test::NameServer;
 using test::PaneFixture;
 
 namespace {
 
 QString isolationProblem;
 QTemporaryDir *isolationFiles = nullptr;
-
-QString systemError(const char *what) {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                        QString::fromLocal8Bit(strerror(errno)));
-}
-
-// Before any thread starts: this process, and the engine it will start, in
-// a network namespace of their own, with resolv.conf and hosts of the test's.
-QString isolate() {
-    if (geteuid() != 0)
-        return QStringLiteral("a network of its own needs root");
-    if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0)
-        return systemError("unshare");
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return systemError("mount --make-rprivate /");
-    const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ifreq loopback{};
-    std::strcpy(loopback.ifr_name, "lo");
-    const bool up = ioctl(control, SIOCGIFFLAGS, &loopback) == 0 &&
-                    (loopback.ifr_flags |= IFF_UP, ioctl(control, SIOCSIFFLAGS, &loopback) == 0);
-    close(control);
-    if (!up)
-        return systemError("bringing lo up");
-    isolationFiles = new QTemporaryDir;
-    const QList<std::pair<QString, QByteArray>> files{
-        {QStringLiteral("/etc/resolv.conf"),
-         "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n"},
-        {QStringLiteral("/etc/hosts"), "127.0.0.1 localhost\n"
-                                       "127.0.0.1 named.lanque.test\n"
-                                       "127.0.0.11 local.lanque.test\n"}};
-    for (const auto &[target, content] : files) {
-        QFile file(isolationFiles->filePath(QFileInfo(target).fileName()));
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return QStringLiteral("cannot write ") + file.fileName();
-        file.close();
-        if (mount(QFile::encodeName(file.fileName()).constData(),
-                  QFile::encodeName(target).constData(), nullptr, MS_BIND, nullptr) != 0)
-            return systemError("mount --bind");
-    }
-    return {};
-}
-
-// The name server of the test's network: it answers nothing and notes each
-// name it is asked, over UDP or TCP.
-class NameServer final : public QObject {
-public:
-    NameServer() {
-        listening =
-            udp.bind(QHostAddress::LocalHost, 53) && tcp.listen(QHostAddress::LocalHost, 53);
-        connect(&udp, &QUdpSocket::readyRead, this, [this] {
-            while (udp.hasPendingDatagrams())
-                asked.append(nameIn(udp.receiveDatagram().data()));
-        });
-        connect(&tcp, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = tcp.nextPendingConnection()) {
-                asked.append(QByteArrayLiteral("(over tcp)"));
-                socket->setParent(this);
-            }
-        });
-    }
-    static QByteArray nameIn(const QByteArray &query) {
-        QByteArray name;
-        for (qsizetype at = 12; at < query.size() && query.at(at) != 0;) {
-            const int length = quint8(query.at(at));
-            name += (name.isEmpty() ? "" : ".") + query.mid(at + 1, length);
-            at += 1 + length;
-        }
-        return name;
-    }
-    bool listening = false;
-    QList<QByteArray> asked;
-    QUdpSocket udp;
-    QTcpServer tcp;
-};
 
 QByteArray leakyPage() {
     // What a page on plain http could be given to carry what the user typed
@@ -197,6 +113,8 @@ private Q_SLOTS:
 #include "test_engine_names.moc"
 
 int main(int argc, char *argv[]) {
-    isolationProblem = isolate();
+    isolationProblem = test::isolateNetwork("127.0.0.1 named.lanque.test\n"
+                                            "127.0.0.11 local.lanque.test\n",
+                                            {}, isolationFiles);
     return lanque::test::run<TestEngineNames>(argc, argv);
 }

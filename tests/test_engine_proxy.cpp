@@ -22,8 +22,9 @@ class TestEngineProxy : public QObject {
 
 private Q_SLOTS:
     // The presence questions of the real platform go through the user's
-    // proxy too, as plain proxied requests. (Qt Network never takes a proxy
-    // to a loopback address, so the service has a name only the proxy knows.)
+    // proxy too, behind the program's gate, which asks the proxy for a
+    // tunnel. (The gate takes no proxy to a loopback address, so the service
+    // has a name only the proxy knows.)
     void presenceQuestionsTakeTheUsersProxy() {
         qputenv("http_proxy", usersProxy.url(QString()).toLatin1());
         EndpointSettings settings = test::testSettings();
@@ -34,11 +35,13 @@ private Q_SLOTS:
         const QString address = QStringLiteral("http://presence.lanque.test/pa");
         locator->Locate(address);
         QVERIFY(answered.wait(20000));
+        QCOMPARE(usersProxy.tunnels, QList<QByteArray>{"presence.lanque.test:80"});
         QCOMPARE(usersProxy.targets, QList<QByteArray>{address.toLatin1()});
         QCOMPARE(int(answered.first().at(1).value<Located>().outcome),
                  int(Located::Outcome::Answered));
         usersProxy.targets.clear();
         usersProxy.heads.clear();
+        usersProxy.tunnels.clear();
         qunsetenv("http_proxy");
     }
 
@@ -51,15 +54,15 @@ private Q_SLOTS:
         QCOMPARE(f.completions.first().ended, Ended::Loaded);
         // The gate asks the user's proxy for a tunnel to the service; the
         // page's request goes through it.
-        QCOMPARE(usersProxy.targets,
-                 (QList<QByteArray>{service.host().toLatin1(), QByteArrayLiteral("/page")}));
-        QVERIFY(usersProxy.heads.first().startsWith("CONNECT "));
+        QCOMPARE(usersProxy.tunnels, QList<QByteArray>{service.host().toLatin1()});
+        QCOMPARE(usersProxy.targets, QList<QByteArray>{page.toLatin1()});
         QVERIFY(service.targets.isEmpty());
         // Off the sites, nothing goes out, through the user's proxy neither.
         f.pane.Navigate(QStringLiteral("http://127.0.0.2:9/elsewhere"));
         QVERIFY(f.waitForCompletions(2));
         QVERIFY(f.completions.last().ended != Ended::Loaded);
-        QCOMPARE(usersProxy.targets.size(), 2);
+        QCOMPARE(usersProxy.tunnels.size(), 1);
+        QCOMPARE(usersProxy.targets.size(), 1);
     }
 };
 

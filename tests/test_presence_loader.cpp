@@ -2,6 +2,7 @@
 // it asks, what it keeps, and when it gives up.
 #include "platform/PresenceHost.h"
 #include "platform/network/NetworkLocator.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/TestMain.h"
@@ -19,8 +20,8 @@ namespace {
 // One loader on loopback, and the answers it gave.
 struct Loader {
     explicit Loader(std::chrono::milliseconds timeLimit = LocatedTimeLimit)
-        : locator([this]() -> QNetworkAccessManager & { return network; },
-                  {QStringLiteral("127.0.0.1")}, timeLimit) {
+        : locator([this]() -> QNetworkAccessManager & { return network; }, test::loopbackSites(),
+                  timeLimit) {
         QObject::connect(&locator, &Locator::Answered, &locator,
                          [this](QuestionId, const Located &answer) { answers.append(answer); });
     }
@@ -168,8 +169,8 @@ private Q_SLOTS:
         QCOMPARE(answer->bodyWhole, whole);
     }
 
-    // Only http and https are asked, first or on the way; anything else is
-    // refused, not tried.
+    // Only http and https are asked, first or on the way, and only on a port
+    // of the reach; anything else is refused, not tried.
     void onlyTheWebIsAsked_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("redirected");
@@ -186,6 +187,10 @@ private Q_SLOTS:
         row("file", file, false, Located::Outcome::Refused);
         row("a redirect to file", file, true, Located::Outcome::Refused);
         row("a redirect to data", data, true, Located::Outcome::Refused);
+        // The services stand in on ports above 1023; a port below is no service's.
+        const QString otherPort = QStringLiteral("http://127.0.0.1:9/image");
+        row("a port off the reach", otherPort, false, Located::Outcome::Refused);
+        row("a redirect to a port off the reach", otherPort, true, Located::Outcome::Refused);
         row("http", server.url(QStringLiteral("/image")), false, Located::Outcome::Answered);
         row("a redirect to http", server.url(QStringLiteral("/image")), true,
             Located::Outcome::Answered);
@@ -251,8 +256,8 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         QFETCH(int, status);
         PresenceHost host(module);
-        const std::unique_ptr<Locator> first = host.createLocator({QStringLiteral("127.0.0.1")});
-        const std::unique_ptr<Locator> second = host.createLocator({QStringLiteral("127.0.0.1")});
+        const std::unique_ptr<Locator> first = host.createLocator(test::loopbackSites());
+        const std::unique_ptr<Locator> second = host.createLocator(test::loopbackSites());
         QList<Located> answers;
         for (Locator *locator : {first.get(), second.get()})
             connect(locator, &Locator::Answered, this,

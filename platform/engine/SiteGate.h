@@ -24,8 +24,9 @@ struct GateLimits {
     qint64 backlog = 256 * 1024;
 };
 
-// The one way out for the engine: a SOCKS 5 proxy on 127.0.0.1, in a thread
-// of its own, that only this program's processes may use. It takes a
+// The one way out for the engine and the presence questions: a SOCKS 5 proxy
+// on 127.0.0.1, in a thread of its own, that only this program's processes
+// may use. It takes a
 // connection to a name on the service sites and a port the settings name,
 // resolves the name itself, and passes bytes both ways without reading them.
 // A proxy the user has set for the system stays the way out.

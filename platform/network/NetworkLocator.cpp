@@ -45,11 +45,13 @@ QString mediaType(const QNetworkReply &reply) {
 
 } // namespace
 
-NetworkLocator::NetworkLocator(std::function<QNetworkAccessManager &()> network, QStringList sites,
-                               std::chrono::milliseconds timeLimit, QObject *parent)
+NetworkLocator::NetworkLocator(std::function<QNetworkAccessManager &()> network,
+                               const ServiceReach &reach, std::chrono::milliseconds timeLimit,
+                               QObject *parent)
     : Locator(parent)
     , m_network(std::move(network))
-    , m_sites(std::move(sites)) {
+    , m_sites(reach.sites)
+    , m_reach(reach.sites, reach.ports) {
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
     connect(&m_timeLimit, &QTimer::timeout, this, [this] { end(Located::Outcome::TimedOut); });
@@ -67,7 +69,7 @@ QuestionId NetworkLocator::Locate(const QString &address) {
     m_answer = Located{};
     m_timeLimit.start();
     const QUrl url(address, QUrl::StrictMode);
-    if (!isWebAddressOnSites(url, m_sites)) {
+    if (!mayAsk(url)) {
         m_answer.reached = address;
         const QuestionId id = m_asking;
         end(Located::Outcome::Refused);
@@ -75,6 +77,11 @@ QuestionId NetworkLocator::Locate(const QString &address) {
     }
     ask(url);
     return m_asking;
+}
+
+bool NetworkLocator::mayAsk(const QUrl &url) const {
+    return isWebAddressOnSites(url, m_sites) &&
+           m_reach.mayAsk(url.host(), quint16(url.port(url.scheme() == u"https" ? 443 : 80)));
 }
 
 void NetworkLocator::ask(const QUrl &url) {
@@ -151,7 +158,7 @@ bool NetworkLocator::followRedirect(const QNetworkReply &reply) {
     if (++m_hops > LocatedHopLimit) {
         m_answer.reached = text(next);
         end(Located::Outcome::Failed);
-    } else if (!isWebAddressOnSites(next, m_sites)) {
+    } else if (!mayAsk(next)) {
         m_answer.reached = text(next);
         end(Located::Outcome::Refused);
     } else {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "addresses/ServiceReach.h"
 #include "platform/Locator.h"
+#include "platform/engine/GateReach.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -18,15 +20,16 @@ class QNetworkReply;
 namespace lanque {
 
 // Asks with Qt Network, following redirects itself, hop by hop, under the
-// panes' rules: http and https only, every hop on the service sites, at most
-// LocatedHopLimit of them, one time limit for the whole question. No cookie
-// is sent or kept, nothing is cached, and the system's proxy settings apply.
+// panes' rules: http and https only, every hop on the service sites and a
+// port of the reach, at most LocatedHopLimit of them, one time limit for the
+// whole question. No cookie is sent or kept, nothing is cached. Where the
+// connections go beyond that is `network`'s: the module's goes through its gate.
 class NetworkLocator final : public Locator {
     Q_OBJECT
 public:
     // `network` is made on the first question, so nothing of the network
     // stack is set up before a question needs it.
-    NetworkLocator(std::function<QNetworkAccessManager &()> network, QStringList sites,
+    NetworkLocator(std::function<QNetworkAccessManager &()> network, const ServiceReach &reach,
                    std::chrono::milliseconds timeLimit = LocatedTimeLimit,
                    QObject *parent = nullptr);
     ~NetworkLocator() override;
@@ -34,6 +37,8 @@ public:
     QuestionId Locate(const QString &address) override;
 
 private:
+    // Whether a hop to `url` may be asked at all.
+    bool mayAsk(const QUrl &url) const;
     void ask(const QUrl &url);
     // Takes in what has come of the body; false once it is past the limit.
     bool takeBody();
@@ -46,6 +51,7 @@ private:
 
     std::function<QNetworkAccessManager &()> m_network;
     const QStringList m_sites;
+    const engine::GateReach m_reach;
     QTimer m_timeLimit;
     QuestionId m_lastId = 0;
     // The question under way, if any.

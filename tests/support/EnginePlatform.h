@@ -26,8 +26,7 @@ public:
     }
     std::unique_ptr<Locator> createLocator() override {
         auto locator = std::make_unique<NetworkLocator>(
-            [this]() -> QNetworkAccessManager & { return network; }, loopbackSites().sites,
-            timeLimit);
+            [this]() -> QNetworkAccessManager & { return network; }, loopbackSites(), timeLimit);
         locators.append(locator.get());
         return locator;
     }

@@ -12,11 +12,12 @@
 
 namespace lanque::test {
 
-LoopbackServer::LoopbackServer(Handler handler, const QString &address, QObject *parent)
+LoopbackServer::LoopbackServer(Handler handler, const QString &address, quint16 port,
+                               QObject *parent)
     : QObject(parent)
     , m_handler(std::move(handler)) {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackServer::onConnection);
-    m_server.listen(QHostAddress(address), 0);
+    m_server.listen(QHostAddress(address), port);
 }
 
 QString LoopbackServer::host() const {
@@ -61,21 +62,28 @@ void LoopbackServer::onConnection() {
         ++connections;
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto request = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+        auto tunnelled = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request, tunnelled] {
             request->append(socket->readAll());
             if (!request->contains("\r\n\r\n"))
                 return;
             const QList<QByteArray> line = request->left(request->indexOf("\r\n")).split(' ');
-            const QByteArray target = line.size() > 1 ? line.at(1) : QByteArray();
-            targets.append(target);
-            heads.append(request->left(request->indexOf("\r\n\r\n")));
+            const QByteArray asked = line.size() > 1 ? line.at(1) : QByteArray();
             // As a proxy a tunnel is opened, and what comes through it is
-            // answered here as well.
+            // answered here as well, as the address a proxy without a tunnel
+            // would have been asked for.
             if (line.first() == "CONNECT") {
+                tunnels.append(asked);
+                *tunnelled = asked.endsWith(":80") ? asked.chopped(3) : asked;
                 request->remove(0, request->indexOf("\r\n\r\n") + 4);
                 socket->write("HTTP/1.1 200 Connection Established\r\n\r\n");
                 return;
             }
+            const QByteArray target = tunnelled->isEmpty() || !asked.startsWith('/')
+                                          ? asked
+                                          : "http://" + *tunnelled + asked;
+            targets.append(target);
+            heads.append(request->left(request->indexOf("\r\n\r\n")));
             socket->disconnect(this);
             const Response response = m_handler(target);
             QPointer<QTcpSocket> guarded(socket);

@@ -31,19 +31,24 @@ public:
     };
     using Handler = std::function<Response(const QByteArray &target)>;
 
-    // Listens on `address`, a loopback address: 127.0.0.1 unless told otherwise.
+    // Listens on `address`, a loopback address: 127.0.0.1 unless told
+    // otherwise, on `port` or else one the system picks.
     explicit LoopbackServer(Handler handler, const QString &address = QStringLiteral("127.0.0.1"),
-                            QObject *parent = nullptr);
+                            quint16 port = 0, QObject *parent = nullptr);
+    bool isListening() const { return m_server.isListening(); }
 
     quint16 port() const { return m_server.serverPort(); }
     // "ADDRESS:PORT", as a host setting.
     QString host() const;
     QString url(const QString &pathAndQuery) const;
 
-    // The request targets (path and query, as sent) in the order they arrived,
-    // and each request's head: its request line and headers.
+    // The request targets (path and query, as sent; through a tunnel, the
+    // whole address) in the order they arrived, and each request's head: its
+    // request line and headers.
     QList<QByteArray> targets;
     QList<QByteArray> heads;
+    // As a proxy, the host and port of each tunnel asked for.
+    QList<QByteArray> tunnels;
     // The targets whose answer's time has come, in that order, whether or not
     // the peer still waited for it.
     QList<QByteArray> due;
