@@ -5,6 +5,7 @@
 #include "platform/engine/PageLoader.h"
 #include "platform/engine/PageRetirement.h"
 #include "platform/engine/RendererLedger.h"
+#include "platform/engine/SessionProfiles.h"
 #include "platform/engine/SiteGate.h"
 #include "rules/SiteRule.h"
 
@@ -85,22 +86,36 @@ private:
     const QStringList m_sites;
 };
 
+// What a page may keep in the main process before the next page gets a
+// fresh profile: more than a plain chat adds, less than a page can store.
+constexpr qint64 StorageAllowance = 48 * 1024 * 1024;
+
 class Session final : public EngineSession {
 public:
     explicit Session(const EngineOptions &options)
-        : m_filter(options.sites) {
-        // Without a storage name the profile is off the record: cookies, cache,
-        // history and web storage live in memory and die with the window.
-        // What the engine still puts on disk for it goes to a folder of the
-        // session's own, outside the home and the XDG folders, removed with it.
-        m_profile.setPersistentStoragePath(m_storage.path());
-        m_profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        m_profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        m_profile.setSpellCheckEnabled(false);
-        m_profile.setHttpAcceptLanguage(QString::fromLatin1(ServiceLanguages));
-        m_profile.setUrlRequestInterceptor(&m_filter);
+        : m_filter(options.sites) {}
 
-        QWebEngineSettings *settings = m_profile.settings();
+    std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
+                                               std::chrono::milliseconds timeLimit,
+                                               Callbacks callbacks) override {
+        return std::make_unique<PageLoader>(m_profiles, m_renderers, m_retirement, host, guard,
+                                            timeLimit, std::move(callbacks));
+    }
+
+private:
+    void configure(QWebEngineProfile &profile) {
+        // Off the record: cookies, cache, history and web storage live in
+        // memory and die with the profile. What the engine still puts on disk
+        // for it goes to a folder of the session's own, outside the home and
+        // the XDG folders, removed with it.
+        profile.setPersistentStoragePath(m_storage.filePath(QString::number(m_profiles.made())));
+        profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile.setSpellCheckEnabled(false);
+        profile.setHttpAcceptLanguage(QString::fromLatin1(ServiceLanguages));
+        profile.setUrlRequestInterceptor(&m_filter);
+
+        QWebEngineSettings *settings = profile.settings();
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -130,19 +145,12 @@ public:
         settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     }
 
-    std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
-                                               std::chrono::milliseconds timeLimit,
-                                               Callbacks callbacks) override {
-        return std::make_unique<PageLoader>(m_profile, m_renderers, m_retirement, host, guard,
-                                            timeLimit, std::move(callbacks));
-    }
-
-private:
-    SiteFilter m_filter; // before the profile: the profile refers to it until it goes
+    SiteFilter m_filter; // before the profiles: they refer to it until they go
     QTemporaryDir m_storage{QDir::tempPath() + QStringLiteral("/lanque-engine-XXXXXX")};
-    QWebEngineProfile m_profile;
+    SessionProfiles m_profiles{[this](QWebEngineProfile &profile) { configure(profile); },
+                               StorageAllowance};
     RendererLedger m_renderers;
-    PageRetirement m_retirement{m_renderers}; // after the profile: its pages go first
+    PageRetirement m_retirement{m_renderers}; // after the profiles: their pages go first
 };
 
 class EnginePlugin final : public QObject, public EngineModule {

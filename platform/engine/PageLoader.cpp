@@ -5,6 +5,7 @@
 #include "platform/engine/PageRetirement.h"
 #include "platform/engine/PaneView.h"
 #include "platform/engine/RendererWatch.h"
+#include "platform/engine/SessionProfiles.h"
 
 #include <QChildEvent>
 #include <QPointer>
@@ -63,12 +64,13 @@ void keepOutOfTheTabChain(QWidget &widget) {
 
 } // namespace
 
-PageLoader::PageLoader(QWebEngineProfile &profile, RendererLedger &ledger,
+PageLoader::PageLoader(SessionProfiles &profiles, RendererLedger &ledger,
                        PageRetirement &retirement, QWidget *host, NavigationGuard &guard,
                        std::chrono::milliseconds timeLimit, EngineSession::Callbacks callbacks)
     : m_callbacks(std::move(callbacks))
     , m_retirement(retirement)
     , m_host(host) {
+    QWebEngineProfile &profile = profiles.forNewPage();
     const auto accepted = [this](const QUrl &url) {
         if (m_underWay)
             m_underWay->addresses.append(url);
@@ -105,6 +107,7 @@ PageLoader::PageLoader(QWebEngineProfile &profile, RendererLedger &ledger,
         else
             m_retirement.checkOthersThan(m_page);
     });
+    profiles.track(*m_page);
     m_retirement.enlist(m_page);
     m_renderer = std::make_unique<RendererWatch>(*m_page, ledger,
                                                  [this](bool forGood) { onRendererGone(forGood); });

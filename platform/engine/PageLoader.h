@@ -21,6 +21,7 @@ class GuardedPage;
 class PageRetirement;
 class RendererLedger;
 class RendererWatch;
+class SessionProfiles;
 
 // One engine page, in a view filling the host or without a view: it loads
 // the program's navigations and reports each once, when it ends, fails, is
@@ -29,7 +30,7 @@ class RendererWatch;
 class PageLoader final : public QObject, public EngineLoader {
     Q_OBJECT
 public:
-    PageLoader(QWebEngineProfile &profile, RendererLedger &ledger, PageRetirement &retirement,
+    PageLoader(SessionProfiles &profiles, RendererLedger &ledger, PageRetirement &retirement,
                QWidget *host, NavigationGuard &guard, std::chrono::milliseconds timeLimit,
                EngineSession::Callbacks callbacks);
     ~PageLoader() override;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWebEngineProfile;
+class QWebEnginePage;
+
+namespace lanque::engine {
+
+// The session's off-the-record profiles: the one new pages get, and those
+// whose pages are still going. What a page stores (IndexedDB, the Cache API,
+// Blobs, web storage, service workers) lives in its profile, in this
+// process's memory, for as long as the profile does. Once the process holds
+// more than `allowance` above its level, the next page gets a fresh profile;
+// the old one goes with its last page, and the memory it held is given back
+// to the system.
+class SessionProfiles final : public QObject {
+public:
+    using Configure = std::function<void(QWebEngineProfile &)>;
+    using Resident = std::function<qint64()>;
+
+    SessionProfiles(Configure configure, qint64 allowance, Resident resident = residentBytes);
+    ~SessionProfiles() override;
+
+    // The profile for a page about to be made; track() the page once it is.
+    QWebEngineProfile &forNewPage();
+    // Counts `page` on its profile until the page is destroyed.
+    void track(QWebEnginePage &page);
+
+    // Fresh profiles made so far, the first one included.
+    int made() const { return m_made; }
+
+    // The resident memory of this process, in bytes.
+    static qint64 residentBytes();
+
+private:
+    void dropIfUnused(QWebEngineProfile *profile);
+    void giveMemoryBack();
+
+    const Configure m_configure;
+    const qint64 m_allowance;
+    const Resident m_resident;
+    std::unique_ptr<QWebEngineProfile> m_current;
+    // Profiles no new page gets, until their last page has gone.
+    std::map<QWebEngineProfile *, std::unique_ptr<QWebEngineProfile>> m_spent;
+    std::map<const QWebEngineProfile *, int> m_pages;
+    // The process's memory with no page's storage in it: the lowest seen when
+    // a page was to be made on a profile that has had one, and no less than
+    // what is left each time a profile has gone.
+    qint64 m_level = -1;
+    bool m_currentHasHadPages = false;
+    int m_made = 0;
+};
+
+} // namespace lanque::engine
