@@ -2,6 +2,7 @@
 #include "panels/WindowTexts.h"
 
 #include "app/Accessibility.h"
+#include "app/ClickIntent.h"
 #include "app/ClickableLabel.h"
 #include "app/PictureBox.h"
 #include "app/SendableText.h"
@@ -339,6 +340,15 @@ void frmCX::wirePanels(Platform &platform) {
             [this] { m_headerLinks->lblADClicked(); });
     connect(qobject_cast<ClickableLabel *>(m_model.lblDaohang), &ClickableLabel::clicked, this,
             [this] { m_headerLinks->lblDaohangClicked(); });
+
+    // The buttons whose click needs a page: the engine is made ready while a
+    // person reaches for one.
+    const std::pair<QAbstractButton *, BrowserPane *> needPages[] = {
+        {m_model.cmdQliao, m_visiblePane.get()},
+        {m_model.cmdTliao, m_hiddenPane.get()},
+        {m_model.cmdAlichn, m_hiddenPane.get()}};
+    for (const auto &[button, pane] : needPages)
+        new ClickIntent(*button, RestBeforeAClick, [pane] { pane->prepare(); });
 
     connect(m_model.cmdQQ, &QAbstractButton::clicked, this, [this] { showPanel(m_model.fraQQ); });
     connect(m_model.cmdWangwang, &QAbstractButton::clicked, this,

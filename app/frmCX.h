@@ -4,6 +4,7 @@
 #include "panels/WindowModel.h"
 
 #include <QWidget>
+#include <chrono>
 #include <memory>
 
 class QGroupBox;
@@ -28,6 +29,10 @@ class WangwangPanel;
 class frmCX final : public QWidget {
     Q_OBJECT
 public:
+    // How long the pointer rests on a button before its click is expected:
+    // shorter than a person takes to click, longer than a pass over it.
+    static constexpr std::chrono::milliseconds RestBeforeAClick{150};
+
     frmCX(const EndpointSettings &settings, Platform &platform, QWidget *parent = nullptr);
     ~frmCX() override;
 

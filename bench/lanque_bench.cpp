@@ -7,7 +7,12 @@
 //   lanque_bench handoff HOST NUMBER RUNS RECORD [IDLE]
 //                                    milliseconds from each click of 临时聊天 until
 //                                    the desktop's handler has written to RECORD;
-//                                    with IDLE, the last run follows an idle release
+//                                    with IDLE, the last run follows an idle release;
+//                                    own_ms: each click to the program's call of
+//                                    the desktop's open action
+//   lanque_bench handoff-rest HOST NUMBER RUNS RECORD
+//                                    the same, the pointer resting on the button
+//                                    300 ms before the first click
 //   lanque_bench msn HOST ACCOUNT RUNS RECORD
 //                                    the same for 点这里和我MSN 聊天
 //   lanque_bench presence HOST RUNS  milliseconds from each click of 查询是否在线
@@ -16,12 +21,16 @@
 #include "app/StartUp.h"
 #include "app/frmCX.h"
 #include "bench/Probe.h"
+#include "platform/DesktopShellOpen.h"
+#include "platform/EngineHost.h"
 #include "platform/EnginePane.h"
+#include "platform/PresenceHost.h"
 #include "platform/RealPlatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,37 +41,58 @@ using namespace lanque;
 
 namespace {
 
-// The real platform, keeping hold of the presence questions so the benchmark
-// can listen to their answers after the window does.
+// The desktop's open action, noting when the program calls it.
+class TimedShellOpen final : public ShellOpen {
+public:
+    HandOff open(const QString &address) override {
+        if (called)
+            called();
+        return m_desktop.open(address);
+    }
+    std::function<void()> called;
+
+private:
+    DesktopShellOpen m_desktop;
+};
+
+// The real platform's parts, keeping hold of the presence questions so the
+// benchmark can listen to their answers after the window does, and timing the
+// program's call of the desktop's open action.
 class WatchedPlatform final : public Platform {
 public:
-    explicit WatchedPlatform(RealPlatform &real)
-        : m_real(real) {}
+    explicit WatchedPlatform(const EndpointSettings &settings)
+        : m_reach(serviceReachFor(settings))
+        , m_engine(EngineHost::installedModulePath(), m_reach) {}
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
-        auto pane = m_real.createVisiblePane(host);
+        auto pane = std::make_unique<EnginePane>(m_engine, desktop, host);
         visiblePane = pane.get();
         return pane;
     }
     std::unique_ptr<BrowserPane> createHiddenPane() override {
-        auto pane = m_real.createHiddenPane();
+        auto pane = std::make_unique<EnginePane>(m_engine, desktop, nullptr);
         hiddenPane = pane.get();
         return pane;
     }
     std::unique_ptr<Locator> createLocator() override {
-        auto locator = m_real.createLocator();
+        auto locator = m_presence.createLocator(m_reach);
         locators.append(locator.get());
         return locator;
     }
-    ShellOpen &shellOpen() override { return m_real.shellOpen(); }
-    InfoBox &infoBox() override { return m_real.infoBox(); }
-    const NumericTest &numericTest() const override { return m_real.numericTest(); }
+    ShellOpen &shellOpen() override { return desktop; }
+    InfoBox &infoBox() override { return m_infoBox; }
+    const NumericTest &numericTest() const override { return m_numbers; }
 
+    TimedShellOpen desktop;
     QList<Locator *> locators; // the QQ panel's, then the Wangwang panel's
     BrowserPane *visiblePane = nullptr;
     BrowserPane *hiddenPane = nullptr;
 
 private:
-    RealPlatform &m_real;
+    const ServiceReach m_reach;
+    PresenceHost m_presence;
+    EngineHost m_engine;
+    MessageInfoBox m_infoBox;
+    LocaleNumericTest m_numbers{QLocale::system()};
 };
 
 } // namespace
@@ -74,7 +104,7 @@ int main(int argc, char *argv[]) {
     speakChineseInTheToolkit(application, toolkitTexts);
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("start");
     const QString host = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("127.0.0.1:9");
-    const bool handOff = mode == u"handoff" || mode == u"msn";
+    const bool handOff = mode == u"handoff" || mode == u"handoff-rest" || mode == u"msn";
     const int runsAt = handOff ? 4 : 3;
     const int runs = argc > runsAt ? QString::fromLatin1(argv[runsAt]).toInt() : 1;
 
@@ -84,8 +114,7 @@ int main(int argc, char *argv[]) {
     settings.WangwangImageHost = host;
     settings.ServiceSites = {QStringLiteral("127.0.0.1")};
 
-    RealPlatform real(QLocale::system(), settings);
-    WatchedPlatform platform(real);
+    WatchedPlatform platform(settings);
     frmCX window(settings, platform);
     const WindowModel &c = window.model();
 
@@ -138,6 +167,10 @@ int main(int argc, char *argv[]) {
     const bool releaseFirst = argc > 6;
     QTimer recordWatch;
     qint64 recorded = 0;
+    platform.desktop.called = [&] {
+        std::printf("own_ms %.3f\n", clock.nsecsElapsed() / 1e6);
+        std::fflush(stdout);
+    };
     const auto chat = [&] {
         recorded = QFileInfo(record).size();
         clock.start();
@@ -172,6 +205,12 @@ int main(int argc, char *argv[]) {
         if (mode == u"handoff") {
             c.cmbQQ->setEditText(QString::fromLatin1(argv[3]));
             chat();
+        }
+        if (mode == u"handoff-rest") {
+            // As a person clicks: the pointer comes to the button and rests there first.
+            c.cmbQQ->setEditText(QString::fromLatin1(argv[3]));
+            QCursor::setPos(c.cmdQliao->mapToGlobal(c.cmdQliao->rect().center()));
+            QTimer::singleShot(300, chat);
         }
         if (mode == u"msn") {
             c.cmdOther->click();

@@ -125,18 +125,26 @@ def handoff_floor(bin_dir, host, number, env, record, runs, opener):
 
 def handoff(bin_dir, host, number, env, record, runs, mode="handoff"):
     """Click to handler: cold (a first click, engine not started), warm (later clicks, each
-    with a page of its own) and after the idle release, in milliseconds."""
-    command = lambda *rest: [os.path.join(bin_dir, "lanque_bench"), mode, host, number, *rest]
-    values = lambda out: [float(line.split()[1]) for line in out.splitlines()
-                          if line.startswith("handoff_ms ")]
-    run = lambda *rest: subprocess.run(command(*rest), env=env, capture_output=True, text=True,
-                                       timeout=300).stdout
+    with a page of its own), cold after the pointer rested 300 ms on the button, and after
+    the idle release, in milliseconds; then the program's own part of a warm click, from
+    the click to its call of the desktop's open action."""
+    command = lambda mode, *rest: [os.path.join(bin_dir, "lanque_bench"), mode, host, number,
+                                   *rest]
+    values = lambda out, key="handoff_ms": [float(line.split()[1]) for line in out.splitlines()
+                                            if line.startswith(key + " ")]
+    run = lambda *rest, mode=mode: subprocess.run(command(mode, *rest), env=env,
+                                                  capture_output=True, text=True,
+                                                  timeout=300).stdout
     cold = statistics.median([values(run("1", record))[0] for _ in range(runs)])
-    warm = statistics.median(values(run(str(runs + 1), record))[1:])
+    warm_out = run(str(runs + 1), record)
+    warm = statistics.median(values(warm_out)[1:])
     if mode == "msn":
         return cold, warm
+    own = statistics.median(values(warm_out, "own_ms")[1:])
+    rested = statistics.median([values(run("1", record, mode="handoff-rest"))[0]
+                                for _ in range(runs)])
     release = statistics.median([values(run("2", record, "idle"))[1] for _ in range(RELEASE_RUNS)])
-    return cold, warm, release
+    return cold, warm, release, rested, own
 
 
 def wangwang_command(bin_dir, host, runs):
@@ -353,13 +361,16 @@ def main():
 
 
 CHAT_LINES = {"302": 20, "script": 35}  # warm: the program's own time over GIO's floor
+# The program's own part of a warm chat, click to launch; the stand-in's page takes no
+# time of its own, so a script page's line is the 25 ms over it.
+OWN_LINES = {"302": 10, "script": 25}
 
 
 def chat_rows(handoffs):
     rows = []
     msn_floor, msn_cold, msn_warm = handoffs["msn"]
     for kind, line in CHAT_LINES.items():
-        xdg_floor, floor, cold, warm, release = handoffs[kind]
+        xdg_floor, floor, cold, warm, release, rested, own = handoffs[kind]
         rows += [
             (f"chat to the client, {kind}, floor: stand-in + GIO's launch (ms)", floor,
              "stand-in + xdg-open", xdg_floor, floor / xdg_floor, "(for reference)", None),
@@ -371,6 +382,11 @@ def chat_rows(handoffs):
              floor, release / floor, "≤ floor + 35 ms", release <= floor + 35),
             (f"chat to the client, {kind}, cold (ms)", cold, "warm", warm, cold / warm,
              "≤ warm + 60 ms", cold <= warm + 60),
+            (f"chat to the client, {kind}, cold after a 300 ms rest on the button (ms)", rested,
+             "warm", warm, rested / warm, "≤ warm + 20 ms", rested <= warm + 20),
+            (f"chat to the client, {kind}, warm, the program's own part: click to launch (ms)",
+             own, "whole warm chat", warm, own / warm, f"≤ {OWN_LINES[kind]} ms",
+             own <= OWN_LINES[kind]),
         ]
     rows += [
         ("MSN button to the client, warm (ms)", msn_warm, "GIO floor", msn_floor,

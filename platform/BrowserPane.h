@@ -48,6 +48,12 @@ public:
     // pane's navigations end as EngineStopped.
     virtual bool HasEngineStopped() const = 0;
 
+    // A person is about to click for a page: what the first navigation needs
+    // (the browser component, running) is got ready now, a step at a time
+    // from the event loop, with no page and no request. A navigation before
+    // it is ready finishes what is left; nothing is started twice.
+    virtual void prepare() = 0;
+
 Q_SIGNALS:
     // A navigation of the pane ended, and how. `reached` is the address it
     // ended on after redirects; for one handed off, the application's address;

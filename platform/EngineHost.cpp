@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QPluginLoader>
+#include <QTimer>
 #include <cstdio>
 #include <utility>
 
@@ -78,9 +79,9 @@ void quietenTheEngine() {
 
 } // namespace
 
-EngineSession *EngineHost::session() {
-    if (m_session || m_failed)
-        return m_session.get();
+bool EngineHost::loadModule() {
+    if (m_module || m_failed)
+        return m_module != nullptr;
     static const bool quiet = (quietenTheEngine(), true);
     (void)quiet;
     // Without its helper the engine would end the program; one line says why instead.
@@ -100,23 +101,42 @@ EngineSession *EngineHost::session() {
                          "lanque: the browser engine's helper %s is missing; install the package "
                          "libqt6webenginecore6-bin\n",
                          qPrintable(helper));
-        return nullptr;
+        return false;
     }
     // The engine reads its helper's path once, as it first starts.
     static const bool quietHelpers = (startHelpersQuietly(helper, m_modulePath), true);
     (void)quietHelpers;
     m_loader = std::make_unique<QPluginLoader>(m_modulePath);
-    auto *module = qobject_cast<EngineModule *>(m_loader->instance());
-    if (!module) {
+    m_module = qobject_cast<EngineModule *>(m_loader->instance());
+    if (!m_module) {
         m_failed = true;
         std::fprintf(stderr,
                      "lanque: the browser engine could not be loaded (%s); install the packages "
                      "libqt6webenginecore6 and libqt6webenginewidgets6\n",
                      qPrintable(m_loader->errorString()));
-        return nullptr;
+        return false;
     }
-    m_session = module->start(m_options);
+    return true;
+}
+
+EngineSession *EngineHost::session() {
+    if (!m_session && loadModule())
+        m_session = m_module->start(m_options);
     return m_session.get();
+}
+
+void EngineHost::prepare() {
+    if (m_session || m_failed || std::exchange(m_preparing, true))
+        return;
+    const auto step = [this](auto next) { QTimer::singleShot(0, &m_steps, next); };
+    step([this, step] {
+        if (!loadModule())
+            return;
+        step([this, step] {
+            if (session())
+                step([this] { m_session->prepare(); });
+        });
+    });
 }
 
 } // namespace lanque

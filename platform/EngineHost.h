@@ -2,6 +2,7 @@
 
 #include "platform/EngineModule.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -20,6 +21,10 @@ public:
 
     // Null when the module cannot be loaded; the reason went to standard error once.
     EngineSession *session();
+    // Loads the module, starts the engine and gets its first profile ready,
+    // each a step of its own from the event loop, so that the window answers
+    // between them. session() does at once what is left.
+    void prepare();
     bool isStarted() const { return m_session != nullptr; }
     // The engine can render nothing any more; said once on standard error.
     void markStopped();
@@ -30,14 +35,20 @@ public:
     static QString installedModulePath();
 
 private:
+    // False when the module cannot be loaded or its helper is missing.
+    bool loadModule();
+
     QString m_modulePath;
     EngineOptions m_options;
     std::unique_ptr<QPluginLoader> m_loader;
+    EngineModule *m_module = nullptr;
     // Declared after the loader so the pages and profile go first; the module
     // itself stays mapped until the program exits.
     std::unique_ptr<EngineSession> m_session;
     bool m_failed = false;
     bool m_stopped = false;
+    bool m_preparing = false;
+    QObject m_steps; // the context of the preparing steps: they go with the host
 };
 
 } // namespace lanque

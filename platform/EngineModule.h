@@ -49,10 +49,12 @@ public:
     virtual void setPageShown(bool shown) = 0;
 };
 
-// The running engine: its one shared, off-the-record profile.
+// The running engine and its off-the-record profiles.
 class EngineSession {
 public:
     virtual ~EngineSession() = default;
+    // Gets the profile the first page will have ready, with no page.
+    virtual void prepare() = 0;
     // A navigation whose page has not begun to arrive within `timeLimit` is
     // stopped and reported as timed out, with the address it was sent to.
     struct Callbacks {

@@ -235,6 +235,11 @@ bool EnginePane::HasEngineStopped() const {
     return m_engine.hasStopped();
 }
 
+void EnginePane::prepare() {
+    if (!HasEngineStopped())
+        m_engine.prepare();
+}
+
 void EnginePane::ShowPicture(const QByteArray &picture) {
     forgetPictureAsked();
     if (!m_host)

@@ -44,6 +44,7 @@ public:
     void ShowNotice(const QString &text) override;
     void ShowPicture(const QByteArray &picture) override;
     bool HasEngineStopped() const override;
+    void prepare() override;
 
 private:
     class Page;

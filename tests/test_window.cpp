@@ -528,6 +528,61 @@ private Q_SLOTS:
         }
         QCOMPARE(walked, expected);
     }
+
+    // A pointer that rests on a button whose click needs a page, or keyboard
+    // focus that reaches one, gets that pane ready; passing over it, or any
+    // other button, does not.
+    void reachingForAPageGetsItReady_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("visiblePane");
+        QTest::newRow("chat") << QStringLiteral("cmdQQ") << QStringLiteral("cmdQliao") << true;
+        QTest::newRow("message") << QStringLiteral("cmdWangwang") << QStringLiteral("cmdTliao")
+                                 << false;
+        QTest::newRow("trade message")
+            << QStringLiteral("cmdWangwang") << QStringLiteral("cmdAlichn") << false;
+    }
+    void reachingForAPageGetsItReady() {
+        QFETCH(QString, tab);
+        QFETCH(QString, button);
+        QFETCH(bool, visiblePane);
+        WindowFixture f;
+        QVERIFY(f.shown);
+        f.window.findChild<QAbstractButton *>(tab)->click();
+        test::FakePane &pane = visiblePane ? f.visiblePane() : f.hiddenPane();
+        test::FakePane &other = visiblePane ? f.hiddenPane() : f.visiblePane();
+        auto *target = f.window.findChild<QAbstractButton *>(button);
+        const auto enter = [](QWidget *widget) {
+            QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+            QCoreApplication::sendEvent(widget, &event);
+        };
+        const auto leave = [](QWidget *widget) {
+            QEvent event(QEvent::Leave);
+            QCoreApplication::sendEvent(widget, &event);
+        };
+        // Over every other button, and over this one for less than the rest.
+        for (QAbstractButton *passed : f.window.findChildren<QAbstractButton *>()) {
+            if (passed == target || passed->objectName() == u"cmdQliao" ||
+                passed->objectName() == u"cmdTliao" || passed->objectName() == u"cmdAlichn")
+                continue;
+            enter(passed);
+            QTest::qWait(0);
+            leave(passed);
+        }
+        enter(target);
+        QTest::qWait(int(frmCX::RestBeforeAClick.count() / 3));
+        leave(target);
+        QTest::qWait(int(frmCX::RestBeforeAClick.count() * 2));
+        QCOMPARE(pane.prepared, 0);
+        // At rest on it.
+        enter(target);
+        QTRY_COMPARE_WITH_TIMEOUT(pane.prepared, 1, 2000);
+        leave(target);
+        // Focus reaching it.
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pane.prepared, 2);
+        QCOMPARE(other.prepared, 0);
+    }
 };
 
 #include "test_window.moc"

@@ -95,6 +95,8 @@ public:
     explicit Session(const EngineOptions &options)
         : m_filter(options.sites) {}
 
+    void prepare() override { m_profiles.prepare(); }
+
     std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
                                                std::chrono::milliseconds timeLimit,
                                                Callbacks callbacks) override {

@@ -40,14 +40,18 @@ QWebEngineProfile &SessionProfiles::forNewPage() {
     } else if (m_currentHasHadPages) {
         m_level = std::min(m_level, resident);
     }
-    if (!m_current) {
-        // Without a storage name the profile is off the record.
-        m_current = std::make_unique<QWebEngineProfile>();
-        m_configure(*m_current);
-        m_currentHasHadPages = false;
-        ++m_made;
-    }
+    prepare();
     return *m_current;
+}
+
+void SessionProfiles::prepare() {
+    if (m_current)
+        return;
+    // Without a storage name the profile is off the record.
+    m_current = std::make_unique<QWebEngineProfile>();
+    m_configure(*m_current);
+    m_currentHasHadPages = false;
+    ++m_made;
 }
 
 void SessionProfiles::track(QWebEnginePage &page) {

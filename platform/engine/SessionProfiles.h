@@ -25,6 +25,8 @@ public:
     SessionProfiles(Configure configure, qint64 allowance, Resident resident = residentBytes);
     ~SessionProfiles() override;
 
+    // Makes the profile the next page gets, if there is none yet.
+    void prepare();
     // The profile for a page about to be made; track() the page once it is.
     QWebEngineProfile &forNewPage();
     // Counts `page` on its profile until the page is destroyed.

@@ -27,6 +27,7 @@ public:
             Q_EMIT NoPicture();
     }
     bool HasEngineStopped() const override { return engineStopped; }
+    void prepare() override { ++prepared; }
     // As the engine's pane does: a navigation that ends as EngineStopped
     // comes from an engine that has stopped.
     void complete(NavigationId id, const QString &reached, Ended ended = Ended::Loaded) {
@@ -50,6 +51,7 @@ public:
     QList<QByteArray> pictures;
     NavigationId lastId = 0;
     bool engineStopped = false;
+    int prepared = 0; // times a person was about to click for a page
 };
 
 // Records every question; answers are given by the test.
