@@ -161,6 +161,10 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     QCommandLineOption testInterval(QStringLiteral("watch-milliseconds"), QString(),
                                     QStringLiteral("ms"));
     testInterval.setFlags(QCommandLineOption::HiddenFromHelp);
+    // For tests, which need not wait 15 s for a question that gets no answer.
+    QCommandLineOption testTimeLimit(QStringLiteral("question-milliseconds"), QString(),
+                                     QStringLiteral("ms"));
+    testTimeLimit.setFlags(QCommandLineOption::HiddenFromHelp);
     // For the benchmark: a watch that ends by itself after so many rounds.
     QCommandLineOption benchRounds(QStringLiteral("watch-rounds"), QString(),
                                    QStringLiteral("rounds"));
@@ -170,6 +174,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     parser.addOption(watch);
     parser.addOption(notify);
     parser.addOption(testInterval);
+    parser.addOption(testTimeLimit);
     parser.addOption(benchRounds);
     parser.addPositionalArgument(QStringLiteral("accounts"),
                                  QStringLiteral("With --wangwang: the accounts, or -."),
@@ -218,7 +223,10 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
         return *error;
     // A reader that has left is a write error, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
-    WangwangBatch batch(EndpointSettings::builtIn(), std::get<QStringList>(accounts));
+    const std::chrono::milliseconds timeLimit =
+        parser.isSet(testTimeLimit) ? std::chrono::milliseconds(parser.value(testTimeLimit).toInt())
+                                    : LocatedTimeLimit;
+    WangwangBatch batch(EndpointSettings::builtIn(), std::get<QStringList>(accounts), timeLimit);
     PresenceOutput output(stdout, parser.isSet(json));
     std::unique_ptr<DesktopNotifier> notifier;
     if (parser.isSet(notify))

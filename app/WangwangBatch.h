@@ -30,7 +30,9 @@ public:
     // Questions under way at once: politeness first, then speed.
     static constexpr int AtOnce = 4;
 
+    // Each question has `timeLimit`, the window's 15 s unless a test says otherwise.
     WangwangBatch(const EndpointSettings &settings, QStringList accounts,
+                  std::chrono::milliseconds timeLimit = LocatedTimeLimit,
                   QObject *parent = nullptr);
     ~WangwangBatch() override;
 

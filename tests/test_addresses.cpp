@@ -1,5 +1,5 @@
 #include "addresses/ServiceAddresses.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/TestSettings.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -182,10 +182,6 @@ private Q_SLOTS:
     }
 };
 
-#include "test_addresses.moc"
+QTEST_APPLESS_MAIN(TestAddresses)
 
-int main(int argc, char *argv[]) {
-    QCoreApplication application(argc, argv);
-    TestAddresses tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+#include "test_addresses.moc"

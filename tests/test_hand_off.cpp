@@ -1,6 +1,5 @@
-// Where a page may lead the desktop: the rule on its own, on a clock the test
-// sets, then the real engine against loopback services.
-#include "rules/HandOffGuard.h"
+// Where a page may lead the desktop, on the real engine against loopback
+// services (the rule on its own is test_hand_off_guard's).
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/TestMain.h"
@@ -9,65 +8,6 @@ using namespace lanque;
 using test::LoopbackServer;
 using test::PaneFixture;
 using namespace std::chrono_literals;
-
-namespace {
-
-// One thing that happens to the guard; `at` is the clock's reading then.
-struct Event {
-    enum Kind { Grant, Arrive, End, Take } kind;
-    std::chrono::milliseconds at;
-    QString address = {}; // to take
-    NavigationId navigation = 1;
-    bool taken = false;                                // expected of a take
-    QStringList schemes = {QStringLiteral("tencent")}; // granted
-};
-
-struct GuardCase {
-    const char *name;
-    QList<Event> events;
-};
-
-const QString Qq = QStringLiteral("tencent://message/?uin=1");
-const QString Skype = QStringLiteral("callto://premiumline");
-
-Event grant(std::chrono::milliseconds at, NavigationId navigation = 1) {
-    return {.kind = Event::Grant, .at = at, .navigation = navigation};
-}
-Event grantOfNothing(std::chrono::milliseconds at) {
-    return {.kind = Event::Grant, .at = at, .schemes = {}};
-}
-Event arrive(std::chrono::milliseconds at, NavigationId navigation = 1) {
-    return {.kind = Event::Arrive, .at = at, .navigation = navigation};
-}
-Event end(std::chrono::milliseconds at, NavigationId navigation = 1) {
-    return {.kind = Event::End, .at = at, .navigation = navigation};
-}
-Event handedOff(std::chrono::milliseconds at, const QString &address) {
-    return {.kind = Event::Take, .at = at, .address = address, .taken = true};
-}
-Event refused(std::chrono::milliseconds at, const QString &address) {
-    return {.kind = Event::Take, .at = at, .address = address, .taken = false};
-}
-
-const QList<GuardCase> GuardCases{
-    {"while under way", {grant(0ms), handedOff(100ms, Qq)}},
-    {"another scheme never", {grant(0ms), refused(100ms, Skype)}},
-    {"a scheme in other letter case is that scheme",
-     {grant(0ms), handedOff(100ms, QStringLiteral("TENCENT://x"))}},
-    {"a slow server: under way after 14 s", {grant(0ms), handedOff(14000ms, Qq)}},
-    {"5 s after the page arrived", {grant(0ms), arrive(7000ms), handedOff(12000ms, Qq)}},
-    {"later than that", {grant(0ms), arrive(7000ms), refused(12001ms, Qq)}},
-    {"used once", {grant(0ms), handedOff(100ms, Qq), refused(200ms, Qq)}},
-    {"a new click ends the last one's",
-     {grant(0ms), grant(100ms, 2), arrive(150ms, 1), refused(200ms, Skype)}},
-    {"a navigation that failed", {grant(0ms), end(100ms), refused(200ms, Qq)}},
-    {"an end of another navigation changes nothing",
-     {grant(0ms), end(100ms, 7), handedOff(200ms, Qq)}},
-    {"nothing granted", {refused(0ms, Qq)}},
-    {"a grant of no scheme", {grantOfNothing(0ms), refused(100ms, Qq)}},
-};
-
-} // namespace
 
 class TestHandOff : public QObject {
     Q_OBJECT
@@ -103,35 +43,6 @@ class TestHandOff : public QObject {
     }};
 
 private Q_SLOTS:
-    void theRule_data() {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < GuardCases.size(); ++i)
-            QTest::newRow(GuardCases.at(i).name) << i;
-    }
-    void theRule() {
-        QFETCH(int, index);
-        std::chrono::steady_clock::time_point now{};
-        const auto start = now;
-        HandOffGuard guard([&now] { return now; });
-        for (const Event &event : GuardCases.at(index).events) {
-            now = start + event.at;
-            switch (event.kind) {
-            case Event::Grant:
-                guard.grant(event.navigation, event.schemes);
-                break;
-            case Event::Arrive:
-                guard.arrived(event.navigation);
-                break;
-            case Event::End:
-                guard.ended(event.navigation);
-                break;
-            case Event::Take:
-                QCOMPARE(guard.take(event.address), event.taken);
-                break;
-            }
-        }
-    }
-
     // What a click may lead to reaches the desktop; anything else is refused,
     // and the navigation ends then, long before its time limit.
     void aClickLeadsOnlyWhereItAsked_data() {

@@ -271,15 +271,20 @@ private Q_SLOTS:
     // Four questions at once, no more; those that get no answer end at the
     // window's time limit, together.
     void fourAtOnceUntilTheTimeLimit() {
+        // The window's 15 s, shortened: a question of a limit twice as long
+        // would not have ended when the fifth is looked for.
+        constexpr int limitMs = 1500;
         QProcess program;
-        QStringList arguments{QStringLiteral("--wangwang")};
+        QStringList arguments{QStringLiteral("--wangwang"),
+                              QStringLiteral("--question-milliseconds=%1").arg(limitMs)};
         for (int i = 0; i < 5; ++i)
             arguments.append(QStringLiteral("silent%1").arg(i));
         startLanque(program, arguments);
         QVERIFY(program.waitForStarted(10000));
         QTRY_COMPARE_WITH_TIMEOUT(world.targets.size(), 4, 10000);
-        QTest::qWait(1000);
-        QCOMPARE(world.targets.size(), 4);
+        QTest::qWait(limitMs / 2);
+        QCOMPARE(world.targets.size(), 4); // a fifth waits for a place
+        QTRY_COMPARE_WITH_TIMEOUT(world.targets.size(), 5, limitMs * 5 / 4);
         QVERIFY(ends(program, 60000));
         QCOMPARE(world.targets.size(), 5);
         QCOMPARE(program.exitCode(), 1);

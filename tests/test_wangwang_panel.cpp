@@ -215,64 +215,6 @@ private Q_SLOTS:
         QCOMPARE(f.controls().imgThide->isVisible(), !test.onlineBadge);
     }
 
-    // The rule on its own: the service's answer is where its redirect lands.
-    void judgement_data() {
-        QTest::addColumn<Located>("answer");
-        QTest::addColumn<int>("expected");
-        const auto row = [](const char *name, const Located &answer, PresenceAnswer expected) {
-            QTest::newRow(name) << answer << int(expected);
-        };
-        row("offline image", FakeLocator::answered(Offline), PresenceAnswer::Offline);
-        row("offline image that failed to load", FakeLocator::failed(Offline),
-            PresenceAnswer::Offline);
-        row("offline image refused", FakeLocator::failed(Offline, Outcome::Refused),
-            PresenceAnswer::Failed);
-        row("offline image cut short", FakeLocator::failed(Offline, Outcome::CutShort),
-            PresenceAnswer::Failed);
-        row("offline image with a query", FakeLocator::answered(Offline + u'?'),
-            PresenceAnswer::Online);
-        row("another image", FakeLocator::answered(OnlineImage), PresenceAnswer::Online);
-        row("another image, no content type", FakeLocator::answered(OnlineImage, 200, QString()),
-            PresenceAnswer::Failed);
-        row("another image that failed", FakeLocator::failed(OnlineImage), PresenceAnswer::Failed);
-        row("another image answering 204", FakeLocator::answered(OnlineImage, 204),
-            PresenceAnswer::Online);
-        row("another image answering 500", FakeLocator::answered(OnlineImage, 500),
-            PresenceAnswer::Failed);
-        row("another image answering 304", FakeLocator::answered(OnlineImage, 304),
-            PresenceAnswer::Failed);
-        row("image host without a path",
-            FakeLocator::answered(QStringLiteral("http://images.test")), PresenceAnswer::Failed);
-        row("image host on another port",
-            FakeLocator::answered(QStringLiteral("http://images.test:81/a.gif")),
-            PresenceAnswer::Failed);
-        row("image host over https",
-            FakeLocator::answered(QStringLiteral("https://images.test/a.gif")),
-            PresenceAnswer::Online);
-        row("offline image over https",
-            FakeLocator::answered(
-                QString(Offline).replace(QStringLiteral("http:"), QStringLiteral("https:"))),
-            PresenceAnswer::Offline);
-        row("image host over ftp", FakeLocator::answered(QStringLiteral("ftp://images.test/a.gif")),
-            PresenceAnswer::Failed);
-        row("host that ends like the image host",
-            FakeLocator::answered(QStringLiteral("http://ximages.test/a.gif")),
-            PresenceAnswer::Failed);
-        row("the service's own page",
-            FakeLocator::answered(QStringLiteral("http://wangwang.test:8081/online.ww")),
-            PresenceAnswer::Failed);
-        row("nothing", FakeLocator::failed(QString()), PresenceAnswer::Failed);
-    }
-    void judgement() {
-        QFETCH(Located, answer);
-        QFETCH(int, expected);
-        // The rule with the addresses the window gives it.
-        const ServiceAddresses addresses(test::testSettings());
-        QCOMPARE(int(judgePresence(answer, addresses.WangwangOfflineImageAddresses(),
-                                   addresses.WangwangImagePrefixes())),
-                 expected);
-    }
-
     void actions_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("account");

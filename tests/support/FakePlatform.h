@@ -4,6 +4,8 @@
 #include "platform/EngineModule.h"
 #include "platform/Platform.h"
 #include "platform/RealPlatform.h"
+#include "tests/support/LocatedAnswers.h"
+#include "tests/support/TestSettings.h"
 
 #include <QList>
 #include <QStringList>
@@ -62,23 +64,14 @@ public:
         return ++lastId;
     }
     void answer(QuestionId id, const Located &answer) { Q_EMIT Answered(id, answer); }
-    // An HTTP answer at `reached`.
     static Located answered(const QString &reached, int status = 200,
                             const QString &contentType = QStringLiteral("image/gif"),
                             const QByteArray &body = "GIF89a") {
-        return Located{.outcome = Located::Outcome::Answered,
-                       .reached = reached,
-                       .status = status,
-                       .contentType = contentType,
-                       .body = body,
-                       .bodyWhole = true};
+        return answeredAt(reached, status, contentType, body);
     }
     static Located failed(const QString &reached,
                           Located::Outcome outcome = Located::Outcome::Failed) {
-        Located answer;
-        answer.outcome = outcome;
-        answer.reached = reached;
-        return answer;
+        return failedAt(reached, outcome);
     }
 
     QStringList asked;
@@ -138,35 +131,8 @@ public:
     LocaleNumericTest numbers{QLocale::c()};
 };
 
-// The sites of the engine tests: their servers listen on 127.0.0.1; other
-// loopback addresses (127.0.0.2) stand for the rest of the world.
 // What the window says once the engine has stopped, as the tests expect it
 // word for word.
 inline const QString EngineStoppedText = QStringLiteral("浏览组件已停止，请重启程序");
-
-inline EngineOptions loopbackSites() {
-    // The services stand in on ports the system picks.
-    return EngineOptions{.sites = {QStringLiteral("127.0.0.1")}, .ports = {{1024, 65535}}};
-}
-
-// Settings of a build for tests: hosts that can be told apart in an address.
-inline EndpointSettings testSettings() {
-    return EndpointSettings{
-        .QqPresenceHost = QStringLiteral("qq-presence.test"),
-        .QqGroupHost = QStringLiteral("qq-group.test"),
-        .WangwangHost = QStringLiteral("wangwang.test:8081"),
-        .TradeMessengerHost = QStringLiteral("trade.test"),
-        .WangwangImageHost = QStringLiteral("images.test"),
-        .ReferrerSite = QStringLiteral("maker.test"),
-        .AboutPageAddress = QStringLiteral("http://maker.test/"),
-        .AdPageAddress = QStringLiteral("http://ad.maker.test/"),
-        .DirectoryPageAddress = QStringLiteral("http://maker.test/cn"),
-        .DefaultQqNumber = QStringLiteral("100000001"),
-        .DefaultGroupNumber = QStringLiteral("20000002"),
-        .WangwangCharset = QStringLiteral("GB18030"),
-        .ServiceSites = {QStringLiteral("qq-presence.test"), QStringLiteral("wangwang.test"),
-                         QStringLiteral("trade.test"), QStringLiteral("images.test")},
-    };
-}
 
 } // namespace lanque::test
