@@ -16,6 +16,9 @@ namespace {
 // once ended, to be gone.
 constexpr std::chrono::milliseconds RetiredAnswerLimit = std::chrono::seconds(1);
 constexpr std::chrono::milliseconds RendererSettleTime = std::chrono::milliseconds(200);
+// Longer than a warm click takes to reach the desktop, shorter than a person
+// takes to click again.
+constexpr std::chrono::milliseconds DeleteAfterTheClick = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -38,7 +41,10 @@ void PageRetirement::retire(QWebEnginePage *page, QObject *owner, bool runsADocu
     page->triggerAction(QWebEnginePage::Stop);
     const qint64 renderer = page->renderProcessPid();
     if (!runsADocument || renderer <= 0) {
-        delete owner;
+        // After the click that retired it has had its answer: a page takes
+        // a few milliseconds to go, which the click need not wait for. It
+        // can do nothing meanwhile.
+        QTimer::singleShot(DeleteAfterTheClick, owner, [owner] { delete owner; });
         return;
     }
     check(std::make_shared<Retiring>(Retiring{page, owner}), renderer);

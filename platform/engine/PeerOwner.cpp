@@ -7,13 +7,16 @@
 #include <QList>
 #include <QSet>
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lanque::engine {
@@ -139,6 +142,29 @@ bool holdsSocket(const QString &process, const QByteArray &link) {
     return false;
 }
 
+// This process looks at its own descriptors directly: a list of their
+// numbers, then each one's inode, with no path to resolve for any of them.
+bool thisProcessHoldsSocket(quint64 socket) {
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    const int listing = dirfd(fds);
+    bool held = false;
+    while (const dirent *entry = readdir(fds)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat status {};
+        if (end == entry->d_name || *end != '\0' || fd == listing)
+            continue;
+        if (fstat(int(fd), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_ino == socket) {
+            held = true;
+            break;
+        }
+    }
+    closedir(fds);
+    return held;
+}
+
 QByteArray linkTo(quint64 socket) {
     return "socket:[" + QByteArray::number(socket) + ']';
 }
@@ -152,7 +178,7 @@ PeerLook lookAtPeer(qintptr connection) {
     const std::optional<PeerSocket> peer = askTheKernel(*ends);
     if (!peer || peer->owner != geteuid() || peer->inode == 0)
         return {};
-    if (holdsSocket(QStringLiteral("/proc/self"), linkTo(peer->inode)))
+    if (thisProcessHoldsSocket(peer->inode))
         return {PeerLook::Verdict::Ours, peer->inode};
     return {PeerLook::Verdict::AskTheDescendants, peer->inode};
 }
