@@ -15,9 +15,9 @@
 
 namespace lanque {
 
-EngineHost::EngineHost(QString modulePath, EngineOptions options)
+EngineHost::EngineHost(QString modulePath, ServiceReach reach, RendererLimits renderers)
     : m_modulePath(std::move(modulePath))
-    , m_options(std::move(options)) {}
+    , m_options{std::move(reach), renderers} {}
 
 EngineHost::~EngineHost() = default;
 

@@ -14,7 +14,7 @@ namespace lanque {
 // it, then keeps both for the life of the program.
 class EngineHost {
 public:
-    EngineHost(QString modulePath, EngineOptions options);
+    EngineHost(QString modulePath, ServiceReach reach, RendererLimits renderers = {});
     ~EngineHost();
     EngineHost(const EngineHost &) = delete;
     EngineHost &operator=(const EngineHost &) = delete;

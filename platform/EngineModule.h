@@ -67,9 +67,30 @@ public:
                                                        Callbacks callbacks) = 0;
 };
 
-// What the running engine is allowed to reach: every request of a page, of
-// whatever kind, goes there or is blocked before it leaves the machine.
-using EngineOptions = ServiceReach;
+// How much a page's renderer is given before it is ended, and how long the
+// engine is given after. Tests shorten them; the program keeps these.
+struct RendererLimits {
+    // A renderer asked to run a script of nothing, for a page in service.
+    std::chrono::milliseconds answer = std::chrono::seconds(2);
+    // The same, for a page whose click is over: no new page loads meanwhile.
+    std::chrono::milliseconds retiredAnswer = std::chrono::seconds(1);
+    // After a stuck renderer was ended, before the next page loads: the
+    // engine forgets the process in this time.
+    std::chrono::milliseconds settle = std::chrono::milliseconds(200);
+    // How often a renderer's memory is looked at; its ceiling; how much more
+    // the program may hold for it than as its page was made.
+    std::chrono::milliseconds memoryCheck = std::chrono::milliseconds(200);
+    qint64 rendererMemoryKiB = 512 * 1024;
+    qint64 programGrowthKiB = 384 * 1024;
+};
+
+// What the running engine is allowed to reach (every request of a page, of
+// whatever kind, goes there or is blocked before it leaves the machine), and
+// its renderers' limits.
+struct EngineOptions {
+    ServiceReach reach;
+    RendererLimits renderers;
+};
 
 class EngineModule {
 public:

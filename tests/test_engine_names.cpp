@@ -65,8 +65,8 @@ class TestEngineNames : public QObject {
         return LoopbackServer::page("<p>page</p>");
     }};
 
-    static EngineOptions reach() {
-        EngineOptions options = test::loopbackSites();
+    static ServiceReach reach() {
+        ServiceReach options = test::loopbackSites();
         options.sites.append(QStringLiteral("lanque.test"));
         return options;
     }

@@ -75,6 +75,14 @@ class TestPresenceLoader : public QObject {
     LoopbackServer server{[this](const QByteArray &target) {
         if (target.startsWith("/to?")) // a redirect to whatever follows
             return LoopbackServer::redirect(QByteArray::fromPercentEncoding(target.mid(4)));
+        if (target.startsWith("/slow-hop-")) { // each hop 500 ms, then the picture
+            const int hop = target.mid(10).toInt();
+            LoopbackServer::Response slow =
+                hop < 2 ? LoopbackServer::redirect("/slow-hop-" + QByteArray::number(hop + 1))
+                        : LoopbackServer::image(picture());
+            slow.delayMs = 500;
+            return slow;
+        }
         if (target == "/with-cookie") { // sets a cookie, then sends on to its own site
             LoopbackServer::Response cookie = LoopbackServer::redirect("/after-cookie");
             cookie.headers = "Set-Cookie: session=kept; Path=/; Max-Age=3600\r\n";
@@ -238,6 +246,24 @@ private Q_SLOTS:
         QCOMPARE(int(answer->outcome), int(Located::Outcome::TimedOut));
         // The window's questions have the window's 15 s.
         QCOMPARE(LocatedTimeLimit, std::chrono::milliseconds(15000));
+    }
+
+    // The time limit is the whole question's, whatever its hops: three hops
+    // of 500 ms each outlast a limit of 1200 ms that each hop alone is under,
+    // and fit in twice that.
+    void theTimeLimitIsTheWholeQuestions_data() {
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("three hops past the limit") << 1200 << int(Located::Outcome::TimedOut);
+        QTest::newRow("three hops within twice it") << 2400 << int(Located::Outcome::Answered);
+    }
+    void theTimeLimitIsTheWholeQuestions() {
+        QFETCH(int, limitMs);
+        QFETCH(int, outcome);
+        Loader loader{std::chrono::milliseconds(limitMs)};
+        const std::optional<Located> answer = loader.ask(server.url(QStringLiteral("/slow-hop-0")));
+        QVERIFY(answer);
+        QCOMPARE(int(answer->outcome), outcome);
     }
 
     // The program's questions go through the module, loaded on the first one.

@@ -78,6 +78,47 @@ private Q_SLOTS:
         QVERIFY(!f.engine.hasStopped());
     }
 
+    // The limits the program gives its renderers.
+    void theProgramsLimits() {
+        const RendererLimits limits;
+        QCOMPARE(limits.answer, 2000ms);
+        QCOMPARE(limits.retiredAnswer, 1000ms);
+        QCOMPARE(limits.settle, 200ms);
+        QCOMPARE(limits.memoryCheck, 200ms);
+        QCOMPARE(limits.rendererMemoryKiB, 512 * 1024);
+        QCOMPARE(limits.programGrowthKiB, 384 * 1024);
+    }
+
+    // The next page waits for a stuck retired page's renderer: as long as
+    // that renderer has to answer, then as long as the engine is given to
+    // forget it, and no longer.
+    void theNextPageWaitsForAStuckRenderersLimits_data() {
+        QTest::addColumn<int>("answerMs");
+        QTest::addColumn<int>("settleMs");
+        QTest::newRow("the answer's limit") << 1500 << 50;
+        QTest::newRow("the settling time") << 100 << 1500;
+    }
+    void theNextPageWaitsForAStuckRenderersLimits() {
+        QFETCH(int, answerMs);
+        QFETCH(int, settleMs);
+        RendererLimits limits;
+        limits.retiredAnswer = std::chrono::milliseconds(answerMs);
+        limits.settle = std::chrono::milliseconds(settleMs);
+        PaneFixture f(true, 10min, test::loopbackSites(), limits);
+        site.targets.clear();
+        f.pane.Navigate(site.url(QStringLiteral("/endless")));
+        QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/report/looping"), 20000);
+        f.pane.Navigate(site.url(QStringLiteral("/page?after")));
+        const int waited = answerMs + settleMs;
+        // Not before both have run out: a page loaded sooner may be given
+        // the stuck renderer.
+        QTest::qWait(waited * 3 / 4);
+        QCOMPARE(f.completions.size(), 1); // the first, cut short
+        // Nor much after: twice either would not do.
+        QTRY_COMPARE_WITH_TIMEOUT(f.completions.size(), 2, waited * 3 / 4 + 600);
+        QCOMPARE(f.completions.at(1).ended, Ended::Loaded);
+    }
+
     // A page that arrived and hangs while it still loads is found out when
     // its navigation's time runs out: its renderer is ended, and the
     // navigation fails with it.

@@ -146,6 +146,70 @@ class TestSiteGate : public QObject {
 private Q_SLOTS:
     void init() { service.targets.clear(); }
 
+    // The reach on its own, with the program's ports: the web's two, each
+    // alone, and the addresses a name may lead to.
+    void theReach_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("mayAsk");
+        const auto row = [](const char *name, const char *host, int port, bool mayAsk) {
+            QTest::newRow(name) << QString::fromLatin1(host) << port << mayAsk;
+        };
+        row("a site on 80", "wpa.qq.com", 80, true);
+        row("a site on 443", "wpa.qq.com", 443, true);
+        row("a site on 81", "wpa.qq.com", 81, false);
+        row("a site between the two", "wpa.qq.com", 100, false);
+        row("a site on 442", "wpa.qq.com", 442, false);
+        row("a site on 444", "wpa.qq.com", 444, false);
+        row("a site on 8080", "wpa.qq.com", 8080, false);
+        row("a name off the sites", "evilqq.com", 80, false);
+        row("a name in capitals", "WPA.QQ.COM", 80, false);
+        row("the named address", "203.0.113.9", 80, true);
+        row("another address", "203.0.113.10", 80, false);
+    }
+    void theReach() {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(bool, mayAsk);
+        const GateReach reach({QStringLiteral("qq.com"), QStringLiteral("203.0.113.9")},
+                              {{80, 80}, {443, 443}});
+        QCOMPARE(reach.mayAsk(host, quint16(port)), mayAsk);
+    }
+    void whereANameMayLead_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("mayConnect");
+        const auto row = [](const char *address, bool mayConnect) {
+            QTest::newRow(address) << QString::fromLatin1(address) << mayConnect;
+        };
+        row("203.0.113.10", true);
+        row("8.8.8.8", true);
+        row("127.0.0.1", false);
+        row("127.0.1.1", false);
+        row("127.255.255.254", false);
+        row("10.1.2.3", false);
+        row("172.16.0.1", false);
+        row("172.31.255.255", false);
+        row("172.32.0.1", true);
+        row("192.168.1.1", false);
+        row("169.254.1.1", false);
+        row("100.64.0.1", false);
+        row("0.0.0.0", false);
+        row("224.0.0.1", false);
+        row("::1", false);
+        row("fe80::1", false);
+        row("fd00::1", false);
+        row("::ffff:127.0.0.1", false);
+        row("::ffff:203.0.113.10", true);
+        row("2001:db8::1", true);
+        row("127.0.0.9", true); // a site names it
+    }
+    void whereANameMayLead() {
+        QFETCH(QString, address);
+        QFETCH(bool, mayConnect);
+        const GateReach reach({QStringLiteral("qq.com"), QStringLiteral("127.0.0.9")}, {{80, 80}});
+        QCOMPARE(reach.mayConnect(QHostAddress(address)), mayConnect);
+    }
+
     // What the engine may ask for, and what it may not; only a request let
     // through reaches the service.
     void whereAConnectionMayGo_data() {

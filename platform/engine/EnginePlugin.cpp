@@ -93,7 +93,8 @@ constexpr qint64 StorageAllowance = 48 * 1024 * 1024;
 class Session final : public EngineSession {
 public:
     explicit Session(const EngineOptions &options)
-        : m_filter(options.sites) {}
+        : m_filter(options.reach.sites)
+        , m_renderers(options.renderers) {}
 
     void prepare() override { m_profiles.prepare(); }
 
@@ -164,8 +165,8 @@ public:
         // The engine reads where its proxy is once, as it first starts, and
         // keeps it for the life of the process: so does the gate.
         static SiteGate *const gate = [&options] {
-            auto *started = new SiteGate(GateReach(options.sites, options.ports), GateLimits{},
-                                         QCoreApplication::instance());
+            auto *started = new SiteGate(GateReach(options.reach.sites, options.reach.ports),
+                                         GateLimits{}, QCoreApplication::instance());
             prepareEngineStart(started->address());
             return started;
         }();

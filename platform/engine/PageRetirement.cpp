@@ -12,10 +12,6 @@ namespace lanque::engine {
 
 namespace {
 
-// How long a retired page's renderer has to show that it is not stuck, and,
-// once ended, to be gone.
-constexpr std::chrono::milliseconds RetiredAnswerLimit = std::chrono::seconds(1);
-constexpr std::chrono::milliseconds RendererSettleTime = std::chrono::milliseconds(200);
 // Longer than a warm click takes to reach the desktop, shorter than a person
 // takes to click again.
 constexpr std::chrono::milliseconds DeleteAfterTheClick = std::chrono::milliseconds(100);
@@ -74,7 +70,7 @@ void PageRetirement::check(const std::shared_ptr<Retiring> &retiring, qint64 ren
                                       if (!retiring->killed)
                                           done(retiring);
                                   });
-    QTimer::singleShot(RetiredAnswerLimit, this, [this, retiring, renderer] {
+    QTimer::singleShot(m_ledger.limits().retiredAnswer, this, [this, retiring, renderer] {
         if (retiring->finished)
             return;
         retiring->killed = true;
@@ -82,10 +78,11 @@ void PageRetirement::check(const std::shared_ptr<Retiring> &retiring, qint64 ren
         // The engine hands a new page the renderer it is still taking down
         // when it is asked too soon after its end; it has given it up soon after.
         const auto settled = [this, retiring] {
-            QTimer::singleShot(RendererSettleTime, this, [this, retiring] { done(retiring); });
+            QTimer::singleShot(m_ledger.limits().settle, this,
+                               [this, retiring] { done(retiring); });
         };
         connect(retiring->page, &QWebEnginePage::renderProcessTerminated, this, settled);
-        QTimer::singleShot(RetiredAnswerLimit, this, settled);
+        QTimer::singleShot(m_ledger.limits().retiredAnswer, this, settled);
     });
 }
 

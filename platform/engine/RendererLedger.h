@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EngineModule.h"
+
 #include <QSet>
 #include <QtGlobal>
 
@@ -11,6 +13,11 @@ namespace lanque::engine {
 // program ended itself, or one that showed a document, never counts.
 class RendererLedger final {
 public:
+    explicit RendererLedger(const RendererLimits &limits = {})
+        : m_limits(limits) {}
+
+    // What every renderer of the session is given.
+    const RendererLimits &limits() const { return m_limits; }
     // The process `pid` showed a document: renderers start and work.
     void showedDocument(qint64 pid);
     // Ends `pid` for the program's own reasons.
@@ -21,6 +28,7 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
+    const RendererLimits m_limits;
     QSet<qint64> m_showed;
     QSet<qint64> m_killed;
     QSet<qint64> m_counted;

@@ -13,17 +13,6 @@ namespace lanque::engine {
 
 namespace {
 
-// How long a renderer may take to run a script of nothing before it counts as hung.
-constexpr std::chrono::milliseconds RendererAnswerLimit = std::chrono::seconds(2);
-// No service page needs more; a renderer past it is ended, as the system's
-// out-of-memory killer would, before it takes the machine.
-constexpr qint64 RendererMemoryLimitKiB = 512 * 1024;
-constexpr std::chrono::milliseconds MemoryCheckInterval = std::chrono::milliseconds(200);
-// What a page may make the program itself hold (blobs and decoded pictures
-// live in the program, not in the renderer), over what it held as the page
-// was made.
-constexpr qint64 ProgramGrowthLimitKiB = 384 * 1024;
-
 // Resident memory of the process `pid` ("self" for this one), in KiB.
 qint64 residentKiB(const QString &pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -49,7 +38,7 @@ RendererWatch::RendererWatch(QWebEnginePage &page, RendererLedger &ledger, Gone 
     connect(&m_page, &QWebEnginePage::renderProcessPidChanged, this, &RendererWatch::noteRenderer);
     connect(&m_page, &QWebEnginePage::loadingChanged, this, &RendererWatch::noteRenderer);
     connect(&m_page, &QWebEnginePage::renderProcessTerminated, this, &RendererWatch::onGone);
-    m_memoryCheck.setInterval(MemoryCheckInterval);
+    m_memoryCheck.setInterval(m_ledger.limits().memoryCheck);
     connect(&m_memoryCheck, &QTimer::timeout, this, &RendererWatch::checkMemory);
     m_memoryCheck.start();
 }
@@ -83,7 +72,7 @@ void RendererWatch::checkItAnswers() {
     auto answered = std::make_shared<bool>(false);
     m_page.runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
                          [answered](const QVariant &) { *answered = true; });
-    QTimer::singleShot(RendererAnswerLimit, this, [this, answered, renderer] {
+    QTimer::singleShot(m_ledger.limits().answer, this, [this, answered, renderer] {
         if (!*answered && m_page.renderProcessPid() == renderer)
             m_ledger.kill(renderer);
     });
@@ -95,8 +84,13 @@ void RendererWatch::checkMemory() {
     if (renderer <= 0)
         return;
     // The renderer goes with what the program keeps for it.
-    if (residentKiB(QString::number(renderer)) > RendererMemoryLimitKiB ||
-        residentKiB(QStringLiteral("self")) - m_programAtStart > ProgramGrowthLimitKiB)
+    // No service page needs more of its renderer; a renderer past it is
+    // ended, as the system's out-of-memory killer would, before it takes the
+    // machine. Nor may a page make the program hold much more for it (blobs
+    // and decoded pictures live in the program).
+    const RendererLimits &limits = m_ledger.limits();
+    if (residentKiB(QString::number(renderer)) > limits.rendererMemoryKiB ||
+        residentKiB(QStringLiteral("self")) - m_programAtStart > limits.programGrowthKiB)
         m_ledger.kill(renderer);
 }
 

@@ -35,8 +35,8 @@ struct Completion {
 struct PaneFixture {
     explicit PaneFixture(bool visible = false,
                          std::chrono::milliseconds timeLimit = NavigationTimeLimit,
-                         EngineOptions reach = loopbackSites())
-        : engine(EngineHost::installedModulePath(), std::move(reach))
+                         ServiceReach reach = loopbackSites(), RendererLimits renderers = {})
+        : engine(EngineHost::installedModulePath(), std::move(reach), renderers)
         , host(visible ? std::make_unique<QWidget>() : nullptr)
         , pane(engine, desktop, host.get(), timeLimit) {
         if (host) {
