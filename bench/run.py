@@ -265,7 +265,7 @@ def main():
     b = lambda name: os.path.join(bin_dir, name)
     median = statistics.median
 
-    only = sys.argv[3] if len(sys.argv) > 3 else None  # "chats" or "wangwang": those rows alone
+    only = sys.argv[3] if len(sys.argv) > 3 else None  # "chats", "wangwang", "presence", "start-up": those rows alone
     if only == "start-up":
         busy = hogs(int(sys.argv[4]) if len(sys.argv) > 4 else 0)
         try:
@@ -288,7 +288,7 @@ def main():
                          "straight", direct, through / direct, "≤ straight + 5 ms",
                          through <= direct + 5))
         command_rows = []
-        if only != "chats":
+        if only not in ("chats", "presence"):
             for delay, (_, at) in standins.items():
                 command_rows += wangwang_rows(delay, *wangwang_command(bin_dir, at, runs))
             command_rows += watch_rows(*watch_figures(bin_dir, standins[0][1]))
@@ -298,6 +298,9 @@ def main():
         if only == "wangwang":
             print_table(runs, rows + command_rows)
             return
+        if only == "presence":
+            print_table(runs, presence_rows(presence_figures(bin_dir, standins, runs)))
+            return
         rows += command_rows
         bare_start, text_start, lanque_start = start_up(
             [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
@@ -305,19 +308,7 @@ def main():
         bare_idle = median(figures([b("bench_bare"), "idle"], "pss_mib", runs))
         text_idle = median(figures([b("bench_bare"), "idle-text"], "pss_mib", runs))
         lanque_idle = median(figures([b("lanque_bench"), "idle"], "pss_mib", runs))
-        lanque_idle_anon = median(figures([b("lanque_bench"), "idle"], "anon_mib", runs))
-        naive_queries = median(figures(
-            [b("bench_naive"), "queries", f"http://{host}/pa?p=2:123456789:41",
-             f"http://{host}/online.ww?v=2&uid=seller&s=1"], "pss_mib", runs))
-        lanque_queries = median(figures([b("lanque_bench"), "queries", host], "pss_mib", runs))
-        lanque_queries_anon = median(figures([b("lanque_bench"), "queries", host], "anon_mib", runs))
-        presence = {}
-        for delay, (_, at) in standins.items():
-            floor = median(figures([b("bench_floor"), at, str(runs)], "floor_ms", 1))
-            cold = median(figures([b("lanque_bench"), "presence", at, "1"], "presence_ms", runs))
-            warm = median(figures([b("lanque_bench"), "presence", at, str(runs + 1)],
-                                  "presence_ms", 1)[1:])
-            presence[delay] = (floor, cold, warm)
+        presence = presence_figures(bin_dir, standins, runs)
         message = subprocess.run([b("lanque_bench"), "message", host], capture_output=True,
                                  text=True, timeout=180).stdout.split()
         after_message = float(message[message.index("message_pss_mib") + 1])
@@ -336,24 +327,8 @@ def main():
          lanque_start / bare_start, "(for reference)", None),
         ("memory at idle, against the window without text (PSS MiB)", lanque_idle, "bare",
          bare_idle, lanque_idle / bare_idle, "(for reference)", None),
-        ("memory after a QQ and a Wangwang query (PSS MiB)", lanque_queries, "idle", lanque_idle,
-         lanque_queries / lanque_idle, "≤ 1.3 × idle", lanque_queries <= 1.3 * lanque_idle),
-        ("the same, pages of the program's own (anonymous PSS MiB)", lanque_queries_anon,
-         "idle", lanque_idle_anon, lanque_queries_anon / lanque_idle_anon, "≤ 1.3 × idle",
-         lanque_queries_anon <= 1.3 * lanque_idle_anon),
-        ("memory after a QQ and a Wangwang query, against the naive window (PSS MiB)",
-         lanque_queries, "naive", naive_queries, lanque_queries / naive_queries,
-         "(for reference)", None),
     ]
-    for delay, (floor, cold, warm) in presence.items():
-        rows += [
-            (f"presence answer, warm, stand-in +{delay} ms (ms)", warm, "floor", floor,
-             warm / floor, "≤ floor + 15 ms", warm <= floor + 15),
-            (f"presence answer, cold, stand-in +{delay} ms (ms)", cold, "floor", floor,
-             cold / floor, "≤ floor + 15 ms", cold <= floor + 15),
-            (f"first answer of a session, stand-in +{delay} ms (ms)", cold, "warm", warm,
-             cold / warm, "≤ warm + 20 ms", cold <= warm + 20),
-        ]
+    rows += presence_rows(presence)
     rows.append(("memory 60 s after a Wangwang message (PSS MiB)", after_idle, "right after it",
                  after_message, after_idle / after_message, "≥ 35 MiB given back",
                  after_message - after_idle >= 35))
@@ -394,6 +369,57 @@ def chat_rows(handoffs):
         ("MSN button to the client, first click (ms)", msn_cold, "GIO floor", msn_floor,
          msn_cold / msn_floor, "(for reference)", None),
     ]
+    return rows
+
+
+def presence_figures(bin_dir, standins, runs):
+    """The window's memory at idle and after a QQ and a Wangwang query (PSS and anonymous
+    PSS, MiB), the naive window's after the same, and for each stand-in delay the network
+    floor and the presence answer cold and warm (ms)."""
+    b = lambda name: os.path.join(bin_dir, name)
+    median = statistics.median
+    host = standins[100][1]
+    figures_of = {
+        "idle": median(figures([b("lanque_bench"), "idle"], "pss_mib", runs)),
+        "idle_anon": median(figures([b("lanque_bench"), "idle"], "anon_mib", runs)),
+        "naive": median(figures(
+            [b("bench_naive"), "queries", f"http://{host}/pa?p=2:123456789:41",
+             f"http://{host}/online.ww?v=2&uid=seller&s=1"], "pss_mib", runs)),
+        "queries": median(figures([b("lanque_bench"), "queries", host], "pss_mib", runs)),
+        "queries_anon": median(figures([b("lanque_bench"), "queries", host], "anon_mib", runs)),
+        "answers": {},
+    }
+    for delay, (_, at) in standins.items():
+        floor = median(figures([b("bench_floor"), at, str(runs)], "floor_ms", 1))
+        cold = median(figures([b("lanque_bench"), "presence", at, "1"], "presence_ms", runs))
+        warm = median(figures([b("lanque_bench"), "presence", at, str(runs + 1)],
+                              "presence_ms", 1)[1:])
+        figures_of["answers"][delay] = (floor, cold, warm)
+    return figures_of
+
+
+def presence_rows(presence):
+    idle, queries = presence["idle"], presence["queries"]
+    idle_anon, queries_anon = presence["idle_anon"], presence["queries_anon"]
+    rows = [
+        ("memory after a QQ and a Wangwang query (PSS MiB)", queries, "idle", idle,
+         queries / idle, "≤ 1.3 × idle", queries <= 1.3 * idle),
+        ("the same, pages of the program's own (anonymous PSS MiB)", queries_anon,
+         "idle", idle_anon, queries_anon / idle_anon, "≤ 1.3 × idle",
+         queries_anon <= 1.3 * idle_anon),
+        ("memory after a QQ and a Wangwang query, against the naive window (PSS MiB)",
+         queries, "naive", presence["naive"], queries / presence["naive"],
+         "(for reference)", None),
+    ]
+    for delay, (floor, cold, warm) in presence["answers"].items():
+        rows += [
+            (f"presence answer, warm, stand-in +{delay} ms (ms)", warm, "floor", floor,
+             warm / floor, "≤ floor + 15 ms", warm <= floor + 15),
+            (f"presence answer, cold, stand-in +{delay} ms (ms)", cold, "floor", floor,
+             cold / floor, "≤ floor + 15 ms", cold <= floor + 15),
+            (f"first answer of a session, stand-in +{delay} ms (ms)", cold, "warm", warm,
+             cold / warm, "≤ warm + 20 ms", cold <= warm + 20),
+        ]
     return rows
 
 
