@@ -52,6 +52,7 @@ inline const QString WangwangChecking = QStringLiteral("检查ing...");
 inline const QString WangwangOffline = QStringLiteral("旺旺不在线...");
 inline const QString WangwangOnline = QStringLiteral("旺旺在线...");
 inline const QString WangwangFailed = QStringLiteral("查询失败...");
+// The badges' words, drawn on them and their names for a screen reader.
 inline const QString OfflineBadgeName = QStringLiteral("给我留言");
 inline const QString OnlineBadgeName = QStringLiteral("和我联系");
 inline const QString HiddenPaneName = QStringLiteral("旺旺后台查询");

@@ -20,10 +20,9 @@ DesktopShellOpen::DesktopShellOpen(bool sandboxed)
 
 HandOff DesktopShellOpen::open(const QString &address) {
     // Web pages come from the program, but the group page is built from a box
-    // a user can type into: nothing but the web and the messenger schemes, and
-    // no blank page either, which would only open a browser on nothing.
+    // a user can type into.
     const QString scheme = schemeOf(address);
-    if (!isWebScheme(scheme) && !isMessengerScheme(scheme))
+    if (!desktopMayOpen(scheme))
         return HandOff(HandOff::Outcome::Refused);
     // The system refuses an argument longer than this (MAX_ARG_STRLEN).
     constexpr qsizetype ArgumentLimit = 32 * 4096;

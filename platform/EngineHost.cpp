@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
-#include <QPluginLoader>
 #include <QTimer>
 #include <cstdio>
 #include <utility>
@@ -16,14 +15,13 @@
 namespace lanque {
 
 EngineHost::EngineHost(QString modulePath, ServiceReach reach, RendererLimits renderers)
-    : m_modulePath(std::move(modulePath))
+    : m_loader(std::move(modulePath))
     , m_options{std::move(reach), renderers} {}
 
 EngineHost::~EngineHost() = default;
 
 QString EngineHost::installedModulePath() {
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QString::fromUtf8(built_in::EngineModuleFromExecutable));
+    return ModuleLoader::besideTheProgram(built_in::EngineModuleFromExecutable);
 }
 
 void EngineHost::markStopped() {
@@ -104,16 +102,15 @@ bool EngineHost::loadModule() {
         return false;
     }
     // The engine reads its helper's path once, as it first starts.
-    static const bool quietHelpers = (startHelpersQuietly(helper, m_modulePath), true);
+    static const bool quietHelpers = (startHelpersQuietly(helper, m_loader.path()), true);
     (void)quietHelpers;
-    m_loader = std::make_unique<QPluginLoader>(m_modulePath);
-    m_module = qobject_cast<EngineModule *>(m_loader->instance());
+    m_module = qobject_cast<EngineModule *>(m_loader.instance());
     if (!m_module) {
         m_failed = true;
         std::fprintf(stderr,
                      "lanque: the browser engine could not be loaded (%s); install the packages "
                      "libqt6webenginecore6 and libqt6webenginewidgets6\n",
-                     qPrintable(m_loader->errorString()));
+                     qPrintable(m_loader.problem()));
         return false;
     }
     return true;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/EngineModule.h"
+#include "platform/ModuleLoader.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
-
-class QPluginLoader;
 
 namespace lanque {
 
@@ -38,9 +37,8 @@ private:
     // False when the module cannot be loaded or its helper is missing.
     bool loadModule();
 
-    QString m_modulePath;
+    ModuleLoader m_loader;
     EngineOptions m_options;
-    std::unique_ptr<QPluginLoader> m_loader;
     EngineModule *m_module = nullptr;
     // Declared after the loader so the pages and profile go first; the module
     // itself stays mapped until the program exits.

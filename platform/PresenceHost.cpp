@@ -3,9 +3,6 @@
 #include "ModuleLocations.h"
 #include "platform/PresenceModule.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QPluginLoader>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -55,13 +52,12 @@ private:
 } // namespace
 
 PresenceHost::PresenceHost(QString modulePath)
-    : m_modulePath(std::move(modulePath)) {}
+    : m_loader(std::move(modulePath)) {}
 
 PresenceHost::~PresenceHost() = default;
 
 QString PresenceHost::installedModulePath() {
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QString::fromUtf8(built_in::PresenceModuleFromExecutable));
+    return ModuleLoader::besideTheProgram(built_in::PresenceModuleFromExecutable);
 }
 
 std::unique_ptr<Locator> PresenceHost::createLocator(ServiceReach reach,
@@ -73,14 +69,13 @@ std::unique_ptr<Locator> PresenceHost::createLocator(ServiceReach reach,
 PresenceModule *PresenceHost::module() {
     if (m_module || m_failed)
         return m_module;
-    m_loader = std::make_unique<QPluginLoader>(m_modulePath);
-    m_module = qobject_cast<PresenceModule *>(m_loader->instance());
+    m_module = qobject_cast<PresenceModule *>(m_loader.instance());
     if (!m_module) {
         m_failed = true;
         std::fprintf(stderr,
                      "lanque: the presence module could not be loaded (%s); no presence "
                      "question can be asked\n",
-                     qPrintable(m_loader->errorString()));
+                     qPrintable(m_loader.problem()));
     }
     return m_module;
 }

@@ -2,13 +2,12 @@
 
 #include "addresses/ServiceReach.h"
 #include "platform/Locator.h"
+#include "platform/ModuleLoader.h"
 
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <memory>
-
-class QPluginLoader;
 
 namespace lanque {
 
@@ -36,8 +35,7 @@ public:
 private:
     PresenceModule *module();
 
-    QString m_modulePath;
-    std::unique_ptr<QPluginLoader> m_loader;
+    ModuleLoader m_loader;
     PresenceModule *m_module = nullptr;
     bool m_failed = false;
 };

@@ -3,29 +3,14 @@
 #include "addresses/EndpointSettings.h"
 #include "platform/DesktopShellOpen.h"
 #include "platform/EngineHost.h"
+#include "platform/LocaleNumericTest.h"
+#include "platform/MessageInfoBox.h"
 #include "platform/Platform.h"
 #include "platform/PresenceHost.h"
 
 #include <QLocale>
 
 namespace lanque {
-
-class MessageInfoBox final : public InfoBox {
-public:
-    void show(QWidget *owner, const QString &prompt, const QString &title) override;
-};
-
-// A text is numeric when it is made of ASCII digits alone, or when the system
-// locale or the C locale converts all of it to a finite number.
-class LocaleNumericTest final : public NumericTest {
-public:
-    explicit LocaleNumericTest(QLocale systemLocale);
-    bool isNumeric(const QString &text) const override;
-
-private:
-    QLocale m_system;
-    QLocale m_c;
-};
 
 class RealPlatform final : public Platform {
 public:

@@ -1,5 +1,7 @@
 #include "resources/Pictures.h"
 
+#include "panels/WindowTexts.h"
+
 #include "resources/Fonts.h"
 
 #include <QFont>
@@ -144,11 +146,11 @@ QPixmap msnIcon(qreal dpr) {
 }
 
 QPixmap offlineBadge(qreal dpr) {
-    return badge(QSize(77, 18), dpr, QStringLiteral("给我留言"), false);
+    return badge(QSize(77, 18), dpr, texts::OfflineBadgeName, false);
 }
 
 QPixmap onlineBadge(qreal dpr) {
-    return badge(QSize(77, 19), dpr, QStringLiteral("和我联系"), true);
+    return badge(QSize(77, 19), dpr, texts::OnlineBadgeName, true);
 }
 
 QPixmap windowIcon(int pixels) {

@@ -33,6 +33,10 @@ bool isMessengerScheme(const QString &scheme) {
     return std::find(messengers.begin(), messengers.end(), scheme) != messengers.end();
 }
 
+bool desktopMayOpen(const QString &scheme) {
+    return isWebScheme(scheme) || isMessengerScheme(scheme);
+}
+
 SchemeRoute routeForScheme(const QString &scheme) {
     if (isWebScheme(scheme) || scheme == u"about")
         return SchemeRoute::InPane;

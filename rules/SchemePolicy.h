@@ -19,6 +19,11 @@ QString schemeOf(const QString &address);
 // chat and message services lead to.
 bool isMessengerScheme(const QString &scheme);
 
+// What the desktop may be handed at all, whoever asks: web pages, for the
+// browser, and the messenger schemes; a blank page would only open a
+// browser on nothing.
+bool desktopMayOpen(const QString &scheme);
+
 // Where a pane sends an address: the web and blank pages into the pane, the
 // messenger schemes to the desktop; a page cannot make the desktop open
 // anything else.

@@ -17,6 +17,10 @@ bool hostIsOnSites(QStringView host, const QStringList &sites) {
     return false;
 }
 
+QString addressText(const QUrl &url) {
+    return QString::fromUtf8(url.toEncoded());
+}
+
 bool isWebAddressOnSites(const QUrl &url, const QStringList &sites) {
     return url.isValid() && isWebScheme(url.scheme()) && hostIsOnSites(url.host(), sites);
 }

@@ -17,6 +17,9 @@ bool isWebScheme(const QString &scheme);
 // not.
 bool hostIsOnSites(QStringView host, const QStringList &sites);
 
+// The address as it is sent and reported: the encoded form of `url`.
+QString addressText(const QUrl &url);
+
 // Whether `url` may be asked: a valid web address on the sites.
 bool isWebAddressOnSites(const QUrl &url, const QStringList &sites);
 

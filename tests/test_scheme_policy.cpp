@@ -49,6 +49,24 @@ private Q_SLOTS:
         QCOMPARE(schemeOf(address), scheme);
         QCOMPARE(int(routeForAddress(address)), route);
     }
+
+    // What may be handed to the desktop at all: the web's pages and the
+    // messengers, never a blank page or any other scheme.
+    void theDesktopsShare_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("mayOpen");
+        for (const char *scheme :
+             {"http", "https", "tencent", "msnim", "ymsgr", "callto", "aliim", "wangwang"})
+            QTest::newRow(scheme) << QString::fromLatin1(scheme) << true;
+        for (const char *scheme :
+             {"about", "file", "javascript", "data", "skype", "mailto", "ftp", "smb", ""})
+            QTest::newRow(*scheme ? scheme : "no scheme") << QString::fromLatin1(scheme) << false;
+    }
+    void theDesktopsShare() {
+        QFETCH(QString, scheme);
+        QFETCH(bool, mayOpen);
+        QCOMPARE(desktopMayOpen(scheme), mayOpen);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSchemePolicy)

@@ -6,6 +6,7 @@
 #include "platform/engine/PaneView.h"
 #include "platform/engine/RendererWatch.h"
 #include "platform/engine/SessionProfiles.h"
+#include "rules/SiteRule.h"
 
 #include <QChildEvent>
 #include <QPointer>
@@ -18,10 +19,6 @@
 namespace lanque::engine {
 
 namespace {
-
-QString text(const QUrl &url) {
-    return QString::fromUtf8(url.toEncoded());
-}
 
 void keepOutOfTheTabChain(QWidget &widget);
 
@@ -209,7 +206,7 @@ void PageLoader::onUrlChanged(const QUrl &url) {
     // A load the engine folded into the one before reports neither its start
     // nor its end: its page having arrived is all that comes of it.
     if (!m_underWay->started)
-        return finish(text(url), Ended::Loaded);
+        return finish(addressText(url), Ended::Loaded);
     m_callbacks.arrived(m_underWay->id);
 }
 
@@ -232,7 +229,7 @@ void PageLoader::onLoadingChanged(const QWebEngineLoadingInfo &info) {
     const bool httpError = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
     const bool loaded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
                         (m_underWay->arrived && !httpError);
-    finish(text(info.url()), loaded ? Ended::Loaded : Ended::Failed);
+    finish(addressText(info.url()), loaded ? Ended::Loaded : Ended::Failed);
 }
 
 } // namespace lanque::engine

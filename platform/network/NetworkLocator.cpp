@@ -22,10 +22,6 @@ const QByteArray NavigationAccept =
     "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,"
     "image/apng,*/*;q=0.8,application/signed-exchange;v=b3;q=0.9";
 
-QString text(const QUrl &url) {
-    return QString::fromUtf8(url.toEncoded());
-}
-
 // An error of the HTTP answer itself (404, 500, ...): the answer came whole.
 bool isAnHttpAnswer(QNetworkReply::NetworkError error) {
     return error == QNetworkReply::NoError ||
@@ -87,7 +83,7 @@ bool NetworkLocator::mayAsk(const QUrl &url) const {
 void NetworkLocator::ask(const QUrl &url) {
     // Each hop's answer stands alone: a redirect's own page is no part of the next.
     m_answer = Located{};
-    m_answer.reached = text(url);
+    m_answer.reached = addressText(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
@@ -156,10 +152,10 @@ bool NetworkLocator::followRedirect(const QNetworkReply &reply) {
     const QUrl next = reply.url().resolved(location);
     letGoOfReply();
     if (++m_hops > LocatedHopLimit) {
-        m_answer.reached = text(next);
+        m_answer.reached = addressText(next);
         end(Located::Outcome::Failed);
     } else if (!mayAsk(next)) {
-        m_answer.reached = text(next);
+        m_answer.reached = addressText(next);
         end(Located::Outcome::Refused);
     } else {
         ask(next);

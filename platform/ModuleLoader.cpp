@@ -1,0 +1,29 @@
+#include "platform/ModuleLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPluginLoader>
+
+namespace lanque {
+
+ModuleLoader::ModuleLoader(QString path)
+    : m_path(std::move(path)) {}
+
+ModuleLoader::~ModuleLoader() = default;
+
+QObject *ModuleLoader::instance() {
+    if (!m_loader)
+        m_loader = std::make_unique<QPluginLoader>(m_path);
+    return m_loader->instance();
+}
+
+QString ModuleLoader::problem() const {
+    return m_loader ? m_loader->errorString() : QString();
+}
+
+QString ModuleLoader::besideTheProgram(const char *fromExecutable) {
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QString::fromUtf8(fromExecutable));
+}
+
+} // namespace lanque
