@@ -3,7 +3,7 @@
 // its tunnel), each on a connection of its own as the engine's first is.
 //   bench_gate HOST:PORT REQUESTS
 // prints "direct_ms X" and "gate_ms Y" for each request.
-#include "platform/engine/SiteGate.h"
+#include "platform/gate/SiteGate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ int main(int argc, char *argv[]) {
         return 2;
     const quint16 port = quint16(QByteArray(argv[1]).split(':').last().toUInt());
     const int requests = QByteArray(argv[2]).toInt();
-    engine::SiteGate gate(engine::GateReach({QStringLiteral("127.0.0.1")}, {{port, port}}));
+    gate::SiteGate gate(gate::GateReach({QStringLiteral("127.0.0.1")}, {{port, port}}));
     for (int i = 0; i < requests; ++i) {
         std::printf("direct_ms %.3f\n", ask(port, 0));
         std::printf("gate_ms %.3f\n", ask(port, gate.port()));

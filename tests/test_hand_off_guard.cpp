@@ -54,6 +54,9 @@ const QList<GuardCase> GuardCases{
     {"a slow server: under way after 14 s", {grant(0ms), handedOff(14000ms, Qq)}},
     {"5 s after the page arrived", {grant(0ms), arrive(7000ms), handedOff(12000ms, Qq)}},
     {"later than that", {grant(0ms), arrive(7000ms), refused(12001ms, Qq)}},
+    // The engine may say more than once that the page arrived: the first says when.
+    {"5 s after the first arrival, however many",
+     {grant(0ms), arrive(7000ms), arrive(10000ms), refused(12001ms, Qq)}},
     {"used once", {grant(0ms), handedOff(100ms, Qq), refused(200ms, Qq)}},
     {"a new click ends the last one's",
      {grant(0ms), grant(100ms, 2), arrive(150ms, 1), refused(200ms, Skype)}},

@@ -1,6 +1,6 @@
 // The engine's gate on its own: a SOCKS 5 proxy that serves this program's
 // processes only, within its limits, and reaches only the service sites.
-#include "platform/engine/SiteGate.h"
+#include "platform/gate/SiteGate.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProcessTree.h"
 
@@ -18,9 +18,9 @@
 #include <unistd.h>
 
 using namespace lanque;
-using engine::GateLimits;
-using engine::GateReach;
-using engine::SiteGate;
+using gate::GateLimits;
+using gate::GateReach;
+using gate::SiteGate;
 using test::LoopbackServer;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/engine/PageRetirement.h"
 #include "platform/engine/RendererLedger.h"
 #include "platform/engine/SessionProfiles.h"
-#include "platform/engine/SiteGate.h"
+#include "platform/gate/SiteGate.h"
 #include "rules/SiteRule.h"
 
 #include <QCoreApplication>
@@ -164,13 +164,14 @@ public:
     std::unique_ptr<EngineSession> start(const EngineOptions &options) override {
         // The engine reads where its proxy is once, as it first starts, and
         // keeps it for the life of the process: so does the gate.
-        static SiteGate *const gate = [&options] {
-            auto *started = new SiteGate(GateReach(options.reach.sites, options.reach.ports),
-                                         GateLimits{}, QCoreApplication::instance());
+        static gate::SiteGate *const theGate = [&options] {
+            auto *started =
+                new gate::SiteGate(gate::GateReach(options.reach.sites, options.reach.ports),
+                                   gate::GateLimits{}, QCoreApplication::instance());
             prepareEngineStart(started->address());
             return started;
         }();
-        (void)gate;
+        (void)theGate;
         return std::make_unique<Session>(options);
     }
 };

@@ -2,7 +2,7 @@
 
 #include "addresses/ServiceReach.h"
 #include "platform/Locator.h"
-#include "platform/engine/GateReach.h"
+#include "platform/gate/GateReach.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -51,7 +51,7 @@ private:
 
     std::function<QNetworkAccessManager &()> m_network;
     const QStringList m_sites;
-    const engine::GateReach m_reach;
+    const gate::GateReach m_reach;
     QTimer m_timeLimit;
     QuestionId m_lastId = 0;
     // The question under way, if any.

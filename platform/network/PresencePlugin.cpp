@@ -1,5 +1,5 @@
 #include "platform/PresenceModule.h"
-#include "platform/engine/SiteGate.h"
+#include "platform/gate/SiteGate.h"
 #include "platform/network/NetworkLocator.h"
 
 #include <QNetworkAccessManager>
@@ -16,11 +16,11 @@ namespace {
 // sites do not name; and the connection pool that goes through it.
 struct Route {
     explicit Route(const ServiceReach &reach)
-        : gate(engine::GateReach(reach.sites, reach.ports)) {
+        : way(gate::GateReach(reach.sites, reach.ports)) {
         network.setProxy(
-            QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), gate.port()));
+            QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), way.port()));
     }
-    engine::SiteGate gate;
+    gate::SiteGate way;
     // It has no cache and stores nothing; each question keeps its cookies out.
     QNetworkAccessManager network;
 };

@@ -1,7 +1,7 @@
-#include "platform/engine/SiteGate.h"
+#include "platform/gate/SiteGate.h"
 
-#include "platform/engine/PeerOwner.h"
-#include "platform/engine/SocksProtocol.h"
+#include "platform/gate/PeerOwner.h"
+#include "platform/gate/SocksProtocol.h"
 
 #include <QHostInfo>
 #include <QNetworkProxy>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace lanque::engine {
+namespace lanque::gate {
 
 namespace {
 
@@ -37,6 +37,9 @@ public:
         , m_limits(limits) {
         m_client.setParent(this);
         m_client.setSocketDescriptor(descriptor);
+        // What comes is passed on as it comes: a proxy holds nothing back to
+        // fill a segment.
+        m_client.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_client.setReadBufferSize(ReadAhead);
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, &GateConnection::end);
@@ -149,6 +152,7 @@ private:
     }
 
     void onOpen() {
+        m_service->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_stage = Stage::Open;
         m_timer.start(m_limits.idle);
         m_client.write(socks::replyTo(socks::Reply::Succeeded));
@@ -280,6 +284,8 @@ SiteGate::SiteGate(GateReach reach, GateLimits limits, QObject *parent)
     m_server = new GateServer(std::move(reach), limits);
     m_server->moveToThread(&m_thread);
     m_thread.start();
+    // Listening from the thread itself: its event loop is up, descriptors and
+    // all, before anyone may connect.
     QMetaObject::invokeMethod(
         m_server,
         [server = m_server] {
@@ -304,4 +310,4 @@ QString SiteGate::address() const {
     return QStringLiteral("socks5://127.0.0.1:%1").arg(m_port);
 }
 
-} // namespace lanque::engine
+} // namespace lanque::gate

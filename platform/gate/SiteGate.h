@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/engine/GateReach.h"
+#include "platform/gate/GateReach.h"
 
 #include <QObject>
 #include <QThread>
 #include <chrono>
 
-namespace lanque::engine {
+namespace lanque::gate {
 
 class GateServer;
 
@@ -46,4 +46,4 @@ private:
     quint16 m_port = 0;
 };
 
-} // namespace lanque::engine
+} // namespace lanque::gate

@@ -6,7 +6,7 @@
 
 // The part of SOCKS 5 (RFC 1928) the engine speaks to its gate: a greeting
 // that offers no authentication, then one CONNECT to a name or an address.
-namespace lanque::engine::socks {
+namespace lanque::gate::socks {
 
 enum class Read {
     NeedMore, // what arrived is a true beginning: wait for the rest
@@ -48,4 +48,4 @@ QByteArray greetingAnswer(bool accepted);
 // The answer to a request; the bound address is never told.
 QByteArray replyTo(Reply reply);
 
-} // namespace lanque::engine::socks
+} // namespace lanque::gate::socks

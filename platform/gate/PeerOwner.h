@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace lanque::engine {
+namespace lanque::gate {
 
 // Whether the peer of a TCP connection accepted on this machine is a socket
 // of this process or of one of its descendants (the engine's processes):
@@ -21,4 +21,4 @@ PeerLook lookAtPeer(qintptr connection);
 // time: what it reads of /proc it keeps a while.
 bool descendantHolds(quint64 socket);
 
-} // namespace lanque::engine
+} // namespace lanque::gate

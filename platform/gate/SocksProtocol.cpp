@@ -1,8 +1,8 @@
-#include "platform/engine/SocksProtocol.h"
+#include "platform/gate/SocksProtocol.h"
 
 #include <QHostAddress>
 
-namespace lanque::engine::socks {
+namespace lanque::gate::socks {
 
 namespace {
 
@@ -117,4 +117,4 @@ QByteArray replyTo(Reply reply) {
     return answer;
 }
 
-} // namespace lanque::engine::socks
+} // namespace lanque::gate::socks

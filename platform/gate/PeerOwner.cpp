@@ -1,4 +1,4 @@
-#include "platform/engine/PeerOwner.h"
+#include "platform/gate/PeerOwner.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace lanque::engine {
+namespace lanque::gate {
 
 namespace {
 
@@ -207,4 +207,4 @@ bool descendantHolds(quint64 socket) {
     return heldByOne();
 }
 
-} // namespace lanque::engine
+} // namespace lanque::gate

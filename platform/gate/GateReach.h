@@ -6,7 +6,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace lanque::engine {
+namespace lanque::gate {
 
 // Where the gate may take a connection of the engine: a host on the service
 // sites, on a port the settings name, at an address on the public internet
@@ -26,4 +26,4 @@ private:
     QList<QHostAddress> m_named;
 };
 
-} // namespace lanque::engine
+} // namespace lanque::gate

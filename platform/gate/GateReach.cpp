@@ -1,10 +1,10 @@
-#include "platform/engine/GateReach.h"
+#include "platform/gate/GateReach.h"
 
 #include "rules/SiteRule.h"
 
 #include <utility>
 
-namespace lanque::engine {
+namespace lanque::gate {
 
 namespace {
 
@@ -73,4 +73,4 @@ bool GateReach::mayConnect(const QHostAddress &address) const {
     return isPublic(reached) || m_named.contains(reached);
 }
 
-} // namespace lanque::engine
+} // namespace lanque::gate

@@ -1,0 +1,105 @@
+// The status picture decoder on its own: what is a picture, what is past a
+// bound, and how long each frame is shown.
+#include "platform/BoundedPicture.h"
+#include "tests/support/LoopbackServer.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+
+using namespace lanque;
+using test::gifOfOneColour;
+
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage green(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    return image;
+}
+
+} // namespace
+
+class TestBoundedPicture : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // PNG, JPEG and GIF are pictures; any other format is none, however well formed.
+    void formats_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("png") << encoded(green({77, 22}), "png") << true;
+        QTest::newRow("jpeg") << encoded(green({77, 22}), "jpeg") << true;
+        QTest::newRow("gif") << gifOfOneColour({77, 22}, {77, 22}, 1, 100) << true;
+        QTest::newRow("bmp") << encoded(green({77, 22}), "bmp") << false;
+        QTest::newRow("ppm") << encoded(green({77, 22}), "ppm") << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+    }
+    void formats() {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, shown);
+        QCOMPARE(decodeBoundedPicture(data).has_value(), shown);
+    }
+
+    // A picture, or a frame of one, past 320 on either side is none; so are
+    // frames of more than 500,000 pixels in all.
+    void bounds_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("at the bound") << QSize(320, 320) << QSize(320, 320) << 1 << true;
+        QTest::newRow("wider than it") << QSize(321, 20) << QSize(20, 20) << 1 << false;
+        QTest::newRow("taller than it") << QSize(20, 321) << QSize(20, 20) << 1 << false;
+        QTest::newRow("a frame wider than it") << QSize(77, 22) << QSize(321, 10) << 1 << false;
+        QTest::newRow("a frame taller than it") << QSize(77, 22) << QSize(10, 321) << 1 << false;
+        // 77 x 22 is 1,694 pixels a frame: 295 frames are 499,730, 296 are 501,424.
+        QTest::newRow("frames up to the pixels' bound")
+            << QSize(77, 22) << QSize(77, 22) << 295 << true;
+        QTest::newRow("a frame past it") << QSize(77, 22) << QSize(77, 22) << 296 << false;
+    }
+    void bounds() {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, frame);
+        QFETCH(int, frames);
+        QFETCH(bool, shown);
+        QCOMPARE(decodeBoundedPicture(gifOfOneColour(screen, frame, frames, 100)).has_value(),
+                 shown);
+    }
+
+    // A frame of less than 20 ms is shown 100 ms, as browsers show it.
+    void frameTimes_data() {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("shownMs");
+        QTest::newRow("none given") << 0 << 100;
+        QTest::newRow("10 ms") << 10 << 100;
+        QTest::newRow("just under 20 ms") << 19 << 100; // GIF keeps hundredths: 10 ms
+        QTest::newRow("20 ms") << 20 << 20;
+        QTest::newRow("half a second") << 500 << 500;
+    }
+    void frameTimes() {
+        QFETCH(int, delayMs);
+        QFETCH(int, shownMs);
+        const std::optional<DecodedPicture> picture =
+            decodeBoundedPicture(gifOfOneColour({77, 22}, {77, 22}, 2, delayMs));
+        QVERIFY(picture);
+        QCOMPARE(picture->delaysMs, (QList<int>{shownMs, shownMs}));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QGuiApplication application(argc, argv);
+    TestBoundedPicture tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "test_bounded_picture.moc"
