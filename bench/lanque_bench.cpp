@@ -15,6 +15,8 @@
 //                                    300 ms before the first click
 //   lanque_bench msn HOST ACCOUNT RUNS RECORD
 //                                    the same for 点这里和我MSN 聊天
+//   lanque_bench warm-up             the longest the event loop is held while
+//                                    the engine gets ready for 临时聊天
 //   lanque_bench presence HOST RUNS  milliseconds from each click of 查询是否在线
 //                                    until the status text is set
 #include "addresses/EndpointSettings.h"
@@ -205,6 +207,23 @@ int main(int argc, char *argv[]) {
         if (mode == u"handoff") {
             c.cmbQQ->setEditText(QString::fromLatin1(argv[3]));
             chat();
+        }
+        if (mode == u"warm-up") {
+            // The pointer rests on 临时聊天 and the engine gets ready: the longest
+            // the event loop was held meanwhile, from a timer that asks every
+            // millisecond.
+            auto *ticks = new QTimer(&window);
+            auto *between = new QElapsedTimer;
+            auto *longest = new double(0);
+            ticks->setInterval(1);
+            QObject::connect(ticks, &QTimer::timeout, [between, longest] {
+                *longest = std::max(*longest, between->nsecsElapsed() / 1e6);
+                between->start();
+            });
+            between->start();
+            ticks->start();
+            QCursor::setPos(c.cmdQliao->mapToGlobal(c.cmdQliao->rect().center()));
+            QTimer::singleShot(3000, [longest] { bench::report("stall_ms", *longest); });
         }
         if (mode == u"handoff-rest") {
             // As a person clicks: the pointer comes to the button and rests there first.
