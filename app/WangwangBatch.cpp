@@ -50,7 +50,7 @@ void WangwangBatch::askNext(int slot) {
     const int account = m_nextToAsk++;
     m_asking[std::size_t(slot)] = account;
     m_locators.at(std::size_t(slot))
-        ->Locate(m_addresses.WangwangPresenceAddress(m_accounts.at(account)));
+        ->locate(m_addresses.WangwangPresenceAddress(m_accounts.at(account)));
 }
 
 void WangwangBatch::reportReady() {

@@ -335,11 +335,11 @@ void frmCX::wirePanels(Platform &platform) {
     m_headerLinks = std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen(),
                                                   platform.infoBox(), this);
     connect(m_model.cmdAbout, &QAbstractButton::clicked, this,
-            [this] { m_headerLinks->cmdAboutClicked(); });
+            [this] { m_headerLinks->cmdAboutClick(); });
     connect(qobject_cast<ClickableLabel *>(m_model.lblAD), &ClickableLabel::clicked, this,
-            [this] { m_headerLinks->lblADClicked(); });
+            [this] { m_headerLinks->lblADClick(); });
     connect(qobject_cast<ClickableLabel *>(m_model.lblDaohang), &ClickableLabel::clicked, this,
-            [this] { m_headerLinks->lblDaohangClicked(); });
+            [this] { m_headerLinks->lblDaohangClick(); });
 
     // The buttons whose click needs a page: the engine is made ready while a
     // person reaches for one.

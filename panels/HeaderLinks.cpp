@@ -14,15 +14,15 @@ HeaderLinks::HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen,
     , m_infoBox(infoBox)
     , m_owner(owner) {}
 
-void HeaderLinks::cmdAboutClicked() {
+void HeaderLinks::cmdAboutClick() {
     open(m_settings.AboutPageAddress);
 }
 
-void HeaderLinks::lblADClicked() {
+void HeaderLinks::lblADClick() {
     open(m_settings.AdPageAddress);
 }
 
-void HeaderLinks::lblDaohangClicked() {
+void HeaderLinks::lblDaohangClick() {
     open(m_settings.DirectoryPageAddress);
 }
 

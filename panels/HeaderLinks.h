@@ -17,9 +17,9 @@ public:
     HeaderLinks(const EndpointSettings &settings, ShellOpen &shellOpen, InfoBox &infoBox,
                 QWidget *owner);
 
-    void cmdAboutClicked();
-    void lblADClicked();
-    void lblDaohangClicked();
+    void cmdAboutClick();
+    void lblADClick();
+    void lblDaohangClick();
 
 private:
     void open(const QString &page);

@@ -28,16 +28,16 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     enableWhileFilled(m_window.cmbQQ, {m_window.cmdQchaxun, m_window.cmdQliao, m_window.cmdQgp});
     assignComboText(m_window.cmbQQ, m_addresses.settings().DefaultQqNumber);
     m_window.txtQqun->setText(m_addresses.QqGroupPrefix());
-    connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::onQuery);
-    connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::onChat);
-    connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::onJoin);
+    connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::cmdQchaxunClick);
+    connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::cmdQliaoClick);
+    connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::cmdQgpClick);
     connect(&m_visiblePane, &BrowserPane::NavigateComplete2, this, &QqPanel::onNavigateComplete2);
     connect(&m_visiblePane, &BrowserPane::HandOffFailed, this, &QqPanel::onHandOffFailed);
     connect(&m_locator, &Locator::Answered, this, &QqPanel::onAnswered);
     // Only the latest query's picture is decoded: the pane forgets the others.
     connect(&m_visiblePane, &BrowserPane::NoPicture, this, [this] {
         if (m_latestQuery)
-            m_visiblePane.ShowNotice(texts::QqNoPicture);
+            m_visiblePane.showNotice(texts::QqNoPicture);
     });
     // A picture of a presence answer is no page: only a chat's page is lost
     // with its renderer.
@@ -61,7 +61,7 @@ void QqPanel::onHandOffFailed(NavigationId id, const HandOff &answer) {
         return;
     // Said once: how the chat's navigation ends does not replace it.
     m_latestChat = 0;
-    m_visiblePane.ShowNotice(handOffProblem(texts::QqChatTarget, answer));
+    m_visiblePane.showNotice(handOffProblem(texts::QqChatTarget, answer));
 }
 
 void QqPanel::onAnswered(QuestionId id, const Located &answer) {
@@ -69,16 +69,16 @@ void QqPanel::onAnswered(QuestionId id, const Located &answer) {
         return;
     switch (judgeQqPresence(answer)) {
     case QqPresenceAnswer::NoAnswer:
-        return m_visiblePane.ShowNotice(texts::QqNoAnswer);
+        return m_visiblePane.showNotice(texts::QqNoAnswer);
     case QqPresenceAnswer::Picture:
-        return m_visiblePane.ShowPicture(answer.body);
+        return m_visiblePane.showPicture(answer.body);
     case QqPresenceAnswer::NoPicture:
-        return m_visiblePane.ShowNotice(texts::QqNoPicture);
+        return m_visiblePane.showNotice(texts::QqNoPicture);
     }
 }
 
 void QqPanel::showFailure() {
-    m_visiblePane.ShowNotice(m_visiblePane.HasEngineStopped() ? texts::EngineStoppedText
+    m_visiblePane.showNotice(m_visiblePane.hasEngineStopped() ? texts::EngineStoppedText
                                                               : texts::QqNoAnswer);
 }
 
@@ -104,19 +104,19 @@ std::optional<QString> QqPanel::checkedNumber(const Check &check) {
     return text;
 }
 
-void QqPanel::onQuery() {
+void QqPanel::cmdQchaxunClick() {
     const auto number = checkedNumber(
         {texts::QqPersonEmpty, texts::QqPersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
         return;
     m_latestChat = 0;
-    m_latestQuery = m_locator.Locate(m_addresses.QqPresenceAddress(*number));
+    m_latestQuery = m_locator.locate(m_addresses.QqPresenceAddress(*number));
     // Nothing of the last answer stays in view while this one is on its way.
-    m_visiblePane.ShowNotice(texts::QqAsking);
+    m_visiblePane.showNotice(texts::QqAsking);
     m_window.cmbQQ->addItem(*number);
 }
 
-void QqPanel::onChat() {
+void QqPanel::cmdQliaoClick() {
     const auto number = checkedNumber(
         {texts::QqPersonEmpty, texts::QqPersonRefused, m_addresses.settings().DefaultQqNumber});
     if (!number)
@@ -127,7 +127,7 @@ void QqPanel::onChat() {
         m_visiblePane.Navigate(m_addresses.QqChatAddress(*number), {QStringLiteral("tencent")});
 }
 
-void QqPanel::onJoin() {
+void QqPanel::cmdQgpClick() {
     const auto number = checkedNumber(
         {texts::QqGroupEmpty, texts::QqGroupRefused, m_addresses.settings().DefaultGroupNumber});
     if (!number)

@@ -36,9 +36,9 @@ private:
     void onHandOffFailed(NavigationId id, const HandOff &answer);
     void showFailure();
     void showChatEnded(Ended ended);
-    void onQuery();
-    void onChat();
-    void onJoin();
+    void cmdQchaxunClick();
+    void cmdQliaoClick();
+    void cmdQgpClick();
     std::optional<QString> checkedNumber(const Check &check);
 
     const WindowModel &m_window;

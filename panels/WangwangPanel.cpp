@@ -24,9 +24,9 @@ WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &
     , m_status(status) {
     enableWhileFilled(m_window.cmbTaobao,
                       {m_window.cmdTchaxun, m_window.cmdTliao, m_window.cmdAlichn});
-    connect(m_window.cmdTchaxun, &QAbstractButton::clicked, this, &WangwangPanel::onQuery);
-    connect(m_window.cmdTliao, &QAbstractButton::clicked, this, &WangwangPanel::onMessage);
-    connect(m_window.cmdAlichn, &QAbstractButton::clicked, this, &WangwangPanel::onTradeMessage);
+    connect(m_window.cmdTchaxun, &QAbstractButton::clicked, this, &WangwangPanel::cmdTchaxunClick);
+    connect(m_window.cmdTliao, &QAbstractButton::clicked, this, &WangwangPanel::cmdTliaoClick);
+    connect(m_window.cmdAlichn, &QAbstractButton::clicked, this, &WangwangPanel::cmdAlichnClick);
     connect(&m_hiddenPane, &BrowserPane::HandOffFailed, this,
             [this](NavigationId id, const HandOff &answer) {
                 if (id == m_latestMessage)
@@ -42,7 +42,7 @@ bool WangwangPanel::accountGiven() {
     return false;
 }
 
-void WangwangPanel::onQuery() {
+void WangwangPanel::cmdTchaxunClick() {
     if (!accountGiven())
         return;
     const QString account = m_window.cmbTaobao->currentText();
@@ -61,13 +61,13 @@ void WangwangPanel::sendMessage(const QString &address, const texts::HandOffTarg
     m_latestMessage = m_hiddenPane.Navigate(address, WangwangClient);
 }
 
-void WangwangPanel::onMessage() {
+void WangwangPanel::cmdTliaoClick() {
     if (accountGiven())
         sendMessage(m_addresses.WangwangMessageAddress(m_window.cmbTaobao->currentText()),
                     texts::WangwangMessageTarget);
 }
 
-void WangwangPanel::onTradeMessage() {
+void WangwangPanel::cmdAlichnClick() {
     if (accountGiven())
         sendMessage(m_addresses.TradeMessageAddress(m_window.cmbTaobao->currentText()),
                     texts::TradeMessageTarget);

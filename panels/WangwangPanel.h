@@ -23,9 +23,9 @@ public:
                   QObject *parent = nullptr);
 
 private:
-    void onQuery();
-    void onMessage();
-    void onTradeMessage();
+    void cmdTchaxunClick();
+    void cmdTliaoClick();
+    void cmdAlichnClick();
     bool accountGiven();
     void sendMessage(const QString &address, const texts::HandOffTarget &target);
 

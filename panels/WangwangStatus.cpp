@@ -27,7 +27,7 @@ WangwangStatus::WangwangStatus(const WindowModel &window, QStringList offlineIma
 }
 
 void WangwangStatus::ask(const QString &presenceAddress) {
-    m_query = m_locator.Locate(presenceAddress);
+    m_query = m_locator.locate(presenceAddress);
     // The badge stays as it was until the answer comes.
     m_window.lblTStatus->setText(texts::WangwangChecking);
 }

@@ -34,7 +34,7 @@ public:
     // Covers what the pane shows with a short text in the window's font,
     // until the pane's latest navigation has loaded. A pane nobody sees
     // ignores it.
-    virtual void ShowNotice(const QString &text) = 0;
+    virtual void showNotice(const QString &text) = 0;
 
     // Shows `picture` (PNG, GIF, JPEG, ...) at the pane's top left in place of
     // its page and any notice, animated when it has frames, once it has been
@@ -42,11 +42,11 @@ public:
     // shows (it does not decode, is too large, or takes too long), NoPicture
     // says so instead. The next navigation, notice or picture takes its
     // place, and the place of one still decoding.
-    virtual void ShowPicture(const QByteArray &picture) = 0;
+    virtual void showPicture(const QByteArray &picture) = 0;
 
     // The browser component can render no page any more, or never could: the
     // pane's navigations end as EngineStopped.
-    virtual bool HasEngineStopped() const = 0;
+    virtual bool hasEngineStopped() const = 0;
 
     // A person is about to click for a page: what the first navigation needs
     // (the browser component, running) is got ready now, a step at a time

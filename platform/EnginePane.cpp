@@ -108,7 +108,7 @@ NavigationId EnginePane::Navigate(const QString &address, const QStringList &may
         reportLater(id, address, Ended::Refused);
         return id;
     }
-    EngineSession *session = HasEngineStopped() ? nullptr : m_engine.session();
+    EngineSession *session = hasEngineStopped() ? nullptr : m_engine.session();
     if (!session) {
         reportLater(id, address, Ended::EngineStopped);
         return id;
@@ -220,7 +220,7 @@ void EnginePane::setPicture(QLabel *picture) {
     picture->show();
 }
 
-void EnginePane::ShowNotice(const QString &text) {
+void EnginePane::showNotice(const QString &text) {
     if (!m_host)
         return;
     forgetPictureAsked();
@@ -231,16 +231,16 @@ void EnginePane::ShowNotice(const QString &text) {
     m_notice->say(text);
 }
 
-bool EnginePane::HasEngineStopped() const {
+bool EnginePane::hasEngineStopped() const {
     return m_engine.hasStopped();
 }
 
 void EnginePane::prepare() {
-    if (!HasEngineStopped())
+    if (!hasEngineStopped())
         m_engine.prepare();
 }
 
-void EnginePane::ShowPicture(const QByteArray &picture) {
+void EnginePane::showPicture(const QByteArray &picture) {
     forgetPictureAsked();
     if (!m_host)
         return later([this] { Q_EMIT NoPicture(); });

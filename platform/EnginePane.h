@@ -41,9 +41,9 @@ public:
     ~EnginePane() override;
 
     NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) override;
-    void ShowNotice(const QString &text) override;
-    void ShowPicture(const QByteArray &picture) override;
-    bool HasEngineStopped() const override;
+    void showNotice(const QString &text) override;
+    void showPicture(const QByteArray &picture) override;
+    bool hasEngineStopped() const override;
     void prepare() override;
 
 private:

@@ -16,12 +16,12 @@ inline constexpr std::chrono::milliseconds LocatedTimeLimit = std::chrono::secon
 
 // Asks an address without a page: no script, no renderer, nothing stored.
 // One question at a time: a new one cuts short the one under way. Every
-// question is reported exactly once by Answered, never from inside Locate.
+// question is reported exactly once by Answered, never from inside locate().
 class Locator : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual QuestionId Locate(const QString &address) = 0;
+    virtual QuestionId locate(const QString &address) = 0;
 
 Q_SIGNALS:
     void Answered(lanque::QuestionId id, const lanque::Located &answer);

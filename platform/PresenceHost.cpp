@@ -21,7 +21,7 @@ public:
         , m_reach(std::move(reach))
         , m_timeLimit(timeLimit) {}
 
-    QuestionId Locate(const QString &address) override {
+    QuestionId locate(const QString &address) override {
         if (!m_real && !m_unavailable) {
             if (PresenceModule *module = m_module()) {
                 m_real = module->createLocator(m_reach, m_timeLimit);
@@ -31,7 +31,7 @@ public:
             }
         }
         if (m_real)
-            return m_real->Locate(address);
+            return m_real->locate(address);
         // Nobody could be asked: the question fails, never from inside this call.
         const QuestionId id = ++m_lastId;
         Located failed;

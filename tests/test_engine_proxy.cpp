@@ -33,7 +33,7 @@ private Q_SLOTS:
         const std::unique_ptr<Locator> locator = platform.createLocator();
         QSignalSpy answered(locator.get(), &Locator::Answered);
         const QString address = QStringLiteral("http://presence.lanque.test/pa");
-        locator->Locate(address);
+        locator->locate(address);
         QVERIFY(answered.wait(20000));
         QCOMPARE(usersProxy.tunnels, QList<QByteArray>{"presence.lanque.test:80"});
         QCOMPARE(usersProxy.targets, QList<QByteArray>{address.toLatin1()});

@@ -28,7 +28,7 @@ struct Loader {
     // Asks `address` and waits for its one answer.
     std::optional<Located> ask(const QString &address, int waitMs = 20000) {
         const qsizetype before = answers.size();
-        locator.Locate(address);
+        locator.locate(address);
         if (!QTest::qWaitFor([&] { return answers.size() > before; }, waitMs))
             return std::nullopt;
         return answers.last();
@@ -290,8 +290,8 @@ private Q_SLOTS:
                     [&answers](QuestionId, const Located &answer) { answers.append(answer); });
         const QString address = server.url(QStringLiteral("/page"));
         const QByteArray said = test::standardErrorOf([&] {
-            first->Locate(address);
-            second->Locate(address);
+            first->locate(address);
+            second->locate(address);
             QCOMPARE(answers.size(), 0); // never from inside the call
             QVERIFY(QTest::qWaitFor([&] { return answers.size() == 2; }, 20000));
         });

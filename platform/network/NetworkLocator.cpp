@@ -57,7 +57,7 @@ NetworkLocator::~NetworkLocator() {
     letGoOfReply();
 }
 
-QuestionId NetworkLocator::Locate(const QString &address) {
+QuestionId NetworkLocator::locate(const QString &address) {
     if (m_asking)
         end(Located::Outcome::CutShort);
     m_asking = ++m_lastId;
@@ -184,7 +184,7 @@ void NetworkLocator::end(Located::Outcome outcome) {
         answer.body.clear();
         answer.bodyWhole = false;
     }
-    // Never from inside Locate: its caller is not ready for the answer yet.
+    // Never from inside locate(): its caller is not ready for the answer yet.
     QMetaObject::invokeMethod(
         this, [this, id, answer] { Q_EMIT Answered(id, answer); }, Qt::QueuedConnection);
 }

@@ -34,7 +34,7 @@ public:
                    QObject *parent = nullptr);
     ~NetworkLocator() override;
 
-    QuestionId Locate(const QString &address) override;
+    QuestionId locate(const QString &address) override;
 
 private:
     // Whether a hop to `url` may be asked at all.

@@ -22,13 +22,13 @@ public:
         leads.append(mayLeadTo);
         return ++lastId;
     }
-    void ShowNotice(const QString &text) override { notices.append(text); }
-    void ShowPicture(const QByteArray &picture) override {
+    void showNotice(const QString &text) override { notices.append(text); }
+    void showPicture(const QByteArray &picture) override {
         pictures.append(picture);
         if (picture.startsWith("not a picture"))
             Q_EMIT NoPicture();
     }
-    bool HasEngineStopped() const override { return engineStopped; }
+    bool hasEngineStopped() const override { return engineStopped; }
     void prepare() override { ++prepared; }
     // As the engine's pane does: a navigation that ends as EngineStopped
     // comes from an engine that has stopped.
@@ -59,7 +59,7 @@ public:
 // Records every question; answers are given by the test.
 class FakeLocator final : public Locator {
 public:
-    QuestionId Locate(const QString &address) override {
+    QuestionId locate(const QString &address) override {
         asked.append(address);
         return ++lastId;
     }
