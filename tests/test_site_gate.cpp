@@ -344,6 +344,44 @@ private Q_SLOTS:
                                   Waiting);
     }
 
+    // The time to ask is its own: a connection that asks nothing is closed
+    // when it runs out, long before the idle limit, and within twice it.
+    void theTimeToAskIsItsOwn() {
+        GateLimits limits;
+        limits.request = std::chrono::milliseconds(400);
+        limits.idle = std::chrono::seconds(30);
+        SiteGate gate(GateReach(sites, ports()), limits);
+        QTcpSocket silent;
+        silent.connectToHost(QHostAddress::LocalHost, gate.port());
+        QVERIFY(silent.waitForConnected(Waiting));
+        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 750);
+    }
+
+    // A tunnel that carries bytes is not idle, however long it lasts; once
+    // nothing goes through, it is ended at the idle limit.
+    void aTunnelInUseIsNotIdle() {
+        GateLimits limits;
+        limits.idle = std::chrono::milliseconds(400);
+        HoldingService holding;
+        holding.reading = true;
+        SiteGate gate(
+            GateReach(sites, {{holding.server.serverPort(), holding.server.serverPort()}}), limits);
+        QTcpSocket client;
+        QCOMPARE(socksConnect(client, gate.port(), "127.0.0.1", holding.server.serverPort()), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held.size(), 1, Waiting);
+        QTcpSocket *far = holding.held.first();
+        // Three times the limit, a byte each way every 100 ms.
+        for (int i = 0; i < 12; ++i) {
+            client.write("c");
+            far->write("s");
+            QTest::qWait(100);
+            far->readAll();
+            client.readAll();
+            QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::UnconnectedState, Waiting);
+    }
+
     // Each side learns at once that the other has closed, after all it sent.
     void aCloseGoesThrough() {
         HoldingService holding;
