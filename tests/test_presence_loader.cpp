@@ -8,6 +8,8 @@
 #include "tests/support/TestMain.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <zlib.h>
@@ -109,6 +111,11 @@ class TestPresenceLoader : public QObject {
             split.headers = "Content-Encoding: gzip\r\n";
             return split;
         }
+        if (target == "/deflated") { // the picture as a zlib stream, as "deflate" means
+            LoopbackServer::Response deflated = LoopbackServer::image(qCompress(picture()).mid(4));
+            deflated.headers = "Content-Encoding: deflate\r\n";
+            return deflated;
+        }
         if (target == "/one-member") {
             LoopbackServer::Response whole = LoopbackServer::image(gzipped(picture()));
             whole.headers = "Content-Encoding: gzip\r\n";
@@ -159,6 +166,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("whole");
+        QTest::newRow("deflate") << QStringLiteral("/deflated") << picture() << true;
         QTest::newRow("one member") << QStringLiteral("/one-member") << picture() << true;
         QTest::newRow("two members") << QStringLiteral("/two-members") << picture() << true;
         QTest::newRow("members past the limit") << QStringLiteral("/members-past-the-limit")
@@ -236,6 +244,9 @@ private Q_SLOTS:
         QCOMPARE(server.heads.size(), 4); // two questions of two hops each
         for (const QByteArray &head : std::as_const(server.heads))
             QVERIFY2(!sentACookie(head), head.constData());
+        // Nor kept where a later question could find it.
+        QCOMPARE(loader.network.cookieJar()->cookiesForUrl(server.url(QStringLiteral("/"))),
+                 QList<QNetworkCookie>{});
     }
 
     // A question with no answer ends at its time limit, as timed out.
