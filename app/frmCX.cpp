@@ -374,7 +374,10 @@ void frmCX::setTabOrder() {
     }
 }
 
+// The window's start-up steps, in the order the window takes them.
 void frmCX::Load() {
+    m_qqPanel->load();
+    m_wangwangStatus->load();
     showPanel(m_model.fraQQ);
     m_model.cmbQQ->setFocus();
 }

@@ -26,8 +26,6 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     , m_infoBox(infoBox)
     , m_numericTest(numericTest) {
     enableWhileFilled(m_window.cmbQQ, {m_window.cmdQchaxun, m_window.cmdQliao, m_window.cmdQgp});
-    assignComboText(m_window.cmbQQ, m_addresses.settings().DefaultQqNumber);
-    m_window.txtQqun->setText(m_addresses.QqGroupPrefix());
     connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::cmdQchaxunClick);
     connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::cmdQliaoClick);
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::cmdQgpClick);
@@ -49,6 +47,11 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
         if (m_latestChat)
             showFailure();
     });
+}
+
+void QqPanel::load() {
+    assignComboText(m_window.cmbQQ, m_addresses.settings().DefaultQqNumber);
+    m_window.txtQqun->setText(m_addresses.QqGroupPrefix());
 }
 
 void QqPanel::onNavigateComplete2(NavigationId id, const QString &, Ended ended) {

@@ -24,6 +24,9 @@ public:
             Locator &locator, ShellOpen &shellOpen, InfoBox &infoBox,
             const NumericTest &numericTest, QObject *parent = nullptr);
 
+    // The window's load: the default number in the box, the group address prefix.
+    void load();
+
 private:
     struct Check {
         QString emptyMessage;

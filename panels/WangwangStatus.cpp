@@ -14,7 +14,6 @@ WangwangStatus::WangwangStatus(const WindowModel &window, QStringList offlineIma
     , m_offlineImages(std::move(offlineImages))
     , m_imagePrefixes(std::move(imagePrefixes))
     , m_locator(locator) {
-    show(false, texts::WangwangReady);
     connect(&m_locator, &Locator::Answered, this, &WangwangStatus::onAnswered);
     // Never as an answer of the service: nobody asked it.
     connect(&hiddenPane, &BrowserPane::EngineStopped, this,
@@ -24,6 +23,10 @@ WangwangStatus::WangwangStatus(const WindowModel &window, QStringList offlineIma
                 if (ended == Ended::EngineStopped)
                     show(false, texts::EngineStoppedText);
             });
+}
+
+void WangwangStatus::load() {
+    show(false, texts::WangwangReady);
 }
 
 void WangwangStatus::ask(const QString &presenceAddress) {

@@ -19,6 +19,8 @@ public:
     WangwangStatus(const WindowModel &window, QStringList offlineImages, QStringList imagePrefixes,
                    Locator &locator, BrowserPane &hiddenPane, QObject *parent = nullptr);
 
+    // The window's load: ready, with the offline badge.
+    void load();
     // Asks `presenceAddress`; only the answer to the latest question is shown.
     void ask(const QString &presenceAddress);
     // Says `text` in the status line; the badge keeps what it shows.
