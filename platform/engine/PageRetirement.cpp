@@ -31,6 +31,9 @@ PageRetirement::PageRetirement(RendererLedger &ledger)
 PageRetirement::~PageRetirement() {
     for (const std::shared_ptr<Retiring> &retiring : std::as_const(m_checked))
         delete retiring->owner.data();
+    // Before the profiles they were made on go.
+    for (const QPointer<QObject> &owner : std::as_const(m_going))
+        delete owner.data();
 }
 
 void PageRetirement::retire(QWebEnginePage *page, QObject *owner, bool runsADocument) {
@@ -40,6 +43,8 @@ void PageRetirement::retire(QWebEnginePage *page, QObject *owner, bool runsADocu
         // After the click that retired it has had its answer: a page takes
         // a few milliseconds to go, which the click need not wait for. It
         // can do nothing meanwhile.
+        m_going.removeAll(nullptr);
+        m_going.append(owner);
         QTimer::singleShot(DeleteAfterTheClick, owner, [owner] { delete owner; });
         return;
     }

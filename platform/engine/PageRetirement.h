@@ -47,6 +47,8 @@ private:
     QList<std::shared_ptr<Retiring>> m_checked;
     QList<QPointer<QWebEnginePage>> m_inService;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
+    // Pages that can hold nothing, deleted a moment after their click.
+    QList<QPointer<QObject>> m_going;
 };
 
 } // namespace lanque::engine
