@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "platform/TerminalLines.h"
 
 #include "app/PresenceOutput.h"
 #include "app/SendableText.h"
@@ -21,7 +22,7 @@ namespace lanque {
 namespace {
 
 int usageError(const QString &text) {
-    std::fprintf(stderr, "lanque: %s Try lanque --help.\n", qPrintable(text));
+    terminal::say(terminal::usage(text));
     return 2;
 }
 
@@ -215,7 +216,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
             interval = std::chrono::milliseconds(parser.value(testInterval).toInt());
     }
     if (!outputOpen) {
-        std::fputs("lanque: standard output is closed; nothing was asked\n", stderr);
+        terminal::say(terminal::OutputClosed);
         return 1;
     }
     const auto accounts = accountsToAsk(parser.positionalArguments());

@@ -1,4 +1,5 @@
 #include "app/PresenceOutput.h"
+#include "platform/TerminalLines.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,8 +52,7 @@ bool PresenceOutput::write(const QString &account, const AccountAnswer &answer,
         return true;
     m_failed = true;
     if (errno != EPIPE)
-        std::fprintf(stderr, "lanque: standard output cannot be written: %s\n",
-                     std::strerror(errno ? errno : EIO));
+        terminal::say(terminal::outputUnwritable(std::strerror(errno ? errno : EIO)));
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "platform/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -24,14 +25,12 @@ void prepareEngineEnvironment(bool asRoot) {
     if (!asRoot)
         return;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    std::fputs("lanque: running as root, so the browser sandbox is turned off\n", stderr);
+    terminal::say(terminal::SandboxOff);
 }
 
 void sayWhenNoChineseFont() {
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
-        std::fputs("lanque: no installed font has Chinese characters, so the window's words show "
-                   "as boxes; install the package fonts-noto-cjk\n",
-                   stderr);
+        terminal::say(terminal::NoChineseFont);
 }
 
 void quietenTheToolkit() {
@@ -40,7 +39,7 @@ void quietenTheToolkit() {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type != QtCriticalMsg && type != QtFatalMsg)
             return;
-        std::fprintf(stderr, "lanque: %s\n", qPrintable(message.trimmed()));
+        terminal::say(message.trimmed());
         if (type == QtFatalMsg) {
             std::fflush(stderr);
             std::_Exit(1);
@@ -53,9 +52,7 @@ std::optional<int> refuseWithoutDisplay() {
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return std::nullopt;
-    std::fputs("lanque: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set): run the "
-               "window under a virtual X server instead, with: xvfb-run -a lanque\n",
-               stderr);
+    terminal::say(terminal::NoDisplay);
     return 1;
 }
 
@@ -65,9 +62,7 @@ void speakChineseInTheToolkit(QCoreApplication &application, QTranslator &transl
         application.installTranslator(&translator);
         return;
     }
-    std::fputs("lanque: Qt's Chinese texts are missing, so some of its own words show in "
-               "English; install the package qt6-translations-l10n\n",
-               stderr);
+    terminal::say(terminal::NoToolkitChinese);
 }
 
 } // namespace lanque

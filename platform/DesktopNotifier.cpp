@@ -1,4 +1,5 @@
 #include "platform/DesktopNotifier.h"
+#include "platform/TerminalLines.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -33,10 +34,7 @@ void DesktopNotifier::accountOnline(const QString &account) {
 }
 
 void DesktopNotifier::sayUnavailable(const QString &why) {
-    if (std::exchange(m_said, true))
-        return;
-    std::fprintf(stderr, "lanque: no desktop notification can be shown (%s); the watch goes on\n",
-                 qPrintable(why));
+    terminal::sayOnce(m_said, terminal::noNotification(why));
 }
 
 } // namespace lanque

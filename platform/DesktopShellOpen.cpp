@@ -1,4 +1,5 @@
 #include "platform/DesktopShellOpen.h"
+#include "platform/TerminalLines.h"
 
 #include "rules/SchemePolicy.h"
 
@@ -27,10 +28,7 @@ HandOff DesktopShellOpen::open(const QString &address) {
     // The system refuses an argument longer than this (MAX_ARG_STRLEN).
     constexpr qsizetype ArgumentLimit = 32 * 4096;
     if (address.toUtf8().size() >= ArgumentLimit) {
-        std::fprintf(stderr,
-                     "lanque: the address is too long to hand to the desktop (%lld characters); "
-                     "nothing was handed over\n",
-                     qlonglong(address.size()));
+        terminal::say(terminal::addressTooLong(address.size()));
         return HandOff(HandOff::Outcome::TooLong);
     }
     if (m_sandboxed)
@@ -48,7 +46,7 @@ HandOff DesktopShellOpen::openThroughPortal(const QString &address) {
     call << QString() << address << QVariantMap{};
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        std::fputs("lanque: there is no session bus to reach the desktop portal\n", stderr);
+        terminal::say(terminal::NoBusForPortal);
         return HandOff(HandOff::Outcome::LaunchFailed);
     }
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
@@ -56,10 +54,7 @@ HandOff DesktopShellOpen::openThroughPortal(const QString &address) {
                      [](QDBusPendingCallWatcher *finished) {
                          const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                          if (reply.isError())
-                             std::fprintf(stderr,
-                                          "lanque: the desktop portal did not take the "
-                                          "address: %s\n",
-                                          qPrintable(reply.error().message()));
+                             terminal::say(terminal::portalRefused(reply.error().message()));
                          finished->deleteLater();
                      });
     return HandOff(HandOff::Outcome::Opened);

@@ -1,4 +1,5 @@
 #include "platform/EngineHost.h"
+#include "platform/TerminalLines.h"
 
 #include "ModuleLocations.h"
 
@@ -25,11 +26,7 @@ QString EngineHost::installedModulePath() {
 }
 
 void EngineHost::markStopped() {
-    if (std::exchange(m_stopped, true))
-        return;
-    std::fputs("lanque: the browser engine can no longer start its helper process "
-               "(QtWebEngineProcess); restart the program\n",
-               stderr);
+    terminal::sayOnce(m_stopped, terminal::EngineStopped);
 }
 
 namespace {
@@ -89,16 +86,8 @@ bool EngineHost::loadModule() {
                                              QStringLiteral("/QtWebEngineProcess");
     if (!QFileInfo(helper).isExecutable()) {
         m_failed = true;
-        if (helperGiven)
-            std::fprintf(stderr,
-                         "lanque: the browser engine's helper %s, which QTWEBENGINEPROCESS_PATH "
-                         "names, is missing or cannot be run\n",
-                         qPrintable(helper));
-        else
-            std::fprintf(stderr,
-                         "lanque: the browser engine's helper %s is missing; install the package "
-                         "libqt6webenginecore6-bin\n",
-                         qPrintable(helper));
+        terminal::say(helperGiven ? terminal::namedHelperMissing(helper)
+                                  : terminal::helperMissing(helper));
         return false;
     }
     // The engine reads its helper's path once, as it first starts.
@@ -107,10 +96,7 @@ bool EngineHost::loadModule() {
     m_module = qobject_cast<EngineModule *>(m_loader.instance());
     if (!m_module) {
         m_failed = true;
-        std::fprintf(stderr,
-                     "lanque: the browser engine could not be loaded (%s); install the packages "
-                     "libqt6webenginecore6 and libqt6webenginewidgets6\n",
-                     qPrintable(m_loader.problem()));
+        terminal::say(terminal::engineMissing(m_loader.problem()));
         return false;
     }
     return true;

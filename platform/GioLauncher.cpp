@@ -1,4 +1,5 @@
 #include "platform/GioLauncher.h"
+#include "platform/TerminalLines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,9 +142,7 @@ const GioLauncher::Gio *GioLauncher::gio() {
         !resolve(gio.setenv, "g_app_launch_context_setenv") ||
         !resolve(gio.unsetenv, "g_app_launch_context_unsetenv") ||
         !resolve(gio.unref, "g_object_unref") || !resolve(gio.freeError, "g_error_free")) {
-        std::fprintf(stderr,
-                     "lanque: GIO could not be loaded (%s); install the package libglib2.0-0\n",
-                     qPrintable(loaded->library.errorString()));
+        terminal::say(terminal::gioMissing(loaded->library.errorString()));
         m_unavailable = true;
         return nullptr;
     }
@@ -165,8 +164,7 @@ HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
     }
     const QString name = QString::fromUtf8(gio->displayName(application));
     if (interpreterMissing(QFile::decodeName(gio->executable(application)))) {
-        std::fprintf(stderr, "lanque: %s could not be started: its interpreter is missing\n",
-                     qPrintable(name));
+        terminal::say(terminal::interpreterMissing(name));
         gio->unref(application);
         return HandOff(HandOff::Outcome::LaunchFailed, name);
     }
@@ -208,8 +206,8 @@ HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
     gio->unref(application);
     if (launched)
         return HandOff(HandOff::Outcome::Opened, name);
-    std::fprintf(stderr, "lanque: %s could not be started: %s\n", qPrintable(name),
-                 error ? error->message : "no reason given");
+    terminal::say(terminal::notStarted(name, error ? QString::fromUtf8(error->message)
+                                                   : QStringLiteral("no reason given")));
     if (error)
         gio->freeError(error);
     return HandOff(HandOff::Outcome::LaunchFailed, name);

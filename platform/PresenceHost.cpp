@@ -1,4 +1,5 @@
 #include "platform/PresenceHost.h"
+#include "platform/TerminalLines.h"
 
 #include "ModuleLocations.h"
 #include "platform/PresenceModule.h"
@@ -72,10 +73,7 @@ PresenceModule *PresenceHost::module() {
     m_module = qobject_cast<PresenceModule *>(m_loader.instance());
     if (!m_module) {
         m_failed = true;
-        std::fprintf(stderr,
-                     "lanque: the presence module could not be loaded (%s); no presence "
-                     "question can be asked\n",
-                     qPrintable(m_loader.problem()));
+        terminal::say(terminal::presenceModuleMissing(m_loader.problem()));
     }
     return m_module;
 }
