@@ -92,13 +92,16 @@ PageLoader::PageLoader(SessionProfiles &profiles, RendererLedger &ledger,
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
     connect(&m_timeLimit, &QTimer::timeout, this, [this] {
-        // A page that has arrived is not ended for what it still loads; its
-        // renderer is only checked, as the renderer of one that never came is.
+        // The time limit is for reaching the page. A navigation whose page
+        // has not begun to arrive ends as timed out; one that has arrived
+        // goes on loading. Either way the renderer is checked next.
         if (m_underWay && !m_underWay->arrived)
             stop(Ended::TimedOut, {});
-        // A renderer stuck in a page's script would fail every navigation
-        // after: this page's own, or, before this page has one, the one it
-        // is to share with another page.
+        // Hang check: a renderer stuck in a script would fail every later
+        // navigation. When this page has a renderer process (a PID), that
+        // process must run a script of nothing in time or it is ended. When
+        // it has none yet, the renderer it is waiting for is the one the
+        // other pages in service use, so those are checked instead.
         if (m_page->renderProcessPid() > 0)
             m_renderer->checkItAnswers();
         else
