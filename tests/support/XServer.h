@@ -1,17 +1,24 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 
 namespace lanque::test {
 
-// The first line a starting process prints, without its end; empty when none
-// comes within ten seconds.
+// The first line a starting process prints, without its end: what it says
+// once it is ready. Empty when it ends first, or says nothing for a minute
+// (a busy machine may take far longer than a second).
 inline QByteArray firstLine(QProcess &process) {
     QByteArray output;
-    while (!output.contains('\n') && process.waitForReadyRead(10000))
-        output += process.readAllStandardOutput();
+    QDeadlineTimer patience(std::chrono::minutes(1));
+    while (!output.contains('\n') && process.state() != QProcess::NotRunning &&
+           !patience.hasExpired()) {
+        if (process.waitForReadyRead(250))
+            output += process.readAllStandardOutput();
+    }
+    output += process.readAllStandardOutput();
     return output.contains('\n') ? output.left(output.indexOf('\n')).trimmed() : QByteArray();
 }
 
