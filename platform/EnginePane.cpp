@@ -3,11 +3,8 @@
 #include "platform/BoundedPicture.h"
 #include "platform/DesktopServices.h"
 #include "platform/EngineHost.h"
-#include "platform/PaneNotice.h"
-#include "platform/PlayingPicture.h"
 #include "rules/SchemePolicy.h"
 
-#include <QLabel>
 #include <utility>
 
 namespace lanque {
@@ -51,7 +48,8 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     , m_desktop(desktop)
     , m_host(host)
     , m_timeLimit(timeLimit)
-    , m_clock(std::move(clock)) {
+    , m_clock(std::move(clock))
+    , m_surface(host) {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleLimit);
     // Started only for a page that shows nothing; its renderer exits once no page needs it.
@@ -79,11 +77,8 @@ void EnginePane::endPage(bool keepWhatItShows) {
     m_idle.stop();
     if (!m_page)
         return;
-    if (keepWhatItShows && m_page->onShow && m_host) {
-        auto *still = new QLabel(m_host);
-        still->setPixmap(m_host->grab()); // taken while the page is still on show
-        setPicture(still);
-    }
+    if (keepWhatItShows && m_page->onShow)
+        m_surface.showStill();
     if (m_page->underWay)
         reportLater(m_page->id, m_page->address, Ended::CutShort);
     m_page.reset();
@@ -200,24 +195,9 @@ void EnginePane::endUnderWayLater(const Page &page, Ended how, const QString &re
 void EnginePane::showPage() {
     if (!m_host)
         return;
-    delete m_picture.data();
-    if (m_notice)
-        m_notice->hide();
+    m_surface.clear();
     if (m_page)
         m_page->loader->setPageShown(true);
-}
-
-void EnginePane::setPicture(QLabel *picture) {
-    // On the frame like a page's picture: no background, top left.
-    picture->setObjectName(QStringLiteral("picture"));
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setAccessibleName(m_host->accessibleName());
-    picture->setGeometry(m_host->rect());
-    delete m_picture.data();
-    if (m_notice)
-        m_notice->hide();
-    m_picture = picture;
-    picture->show();
 }
 
 void EnginePane::showNotice(const QString &text) {
@@ -225,10 +205,7 @@ void EnginePane::showNotice(const QString &text) {
         return;
     forgetPictureAsked();
     endPage(false);
-    delete m_picture.data();
-    if (!m_notice)
-        m_notice = new PaneNotice(m_host);
-    m_notice->say(text);
+    m_surface.showNotice(text);
 }
 
 bool EnginePane::hasEngineStopped() const {
@@ -258,7 +235,7 @@ void EnginePane::showPicture(const QByteArray &picture) {
             if (!decoded || late)
                 return Q_EMIT NoPicture();
             endPage(false);
-            setPicture(new PlayingPicture(*decoded, m_host));
+            m_surface.showPicture(*decoded);
         });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/BoundedPicture.h"
 #include "platform/BrowserPane.h"
 #include "platform/EngineModule.h"
+#include "platform/PaneSurface.h"
 #include "rules/HandOffGuard.h"
 
 #include <QElapsedTimer>
@@ -11,12 +12,9 @@
 #include <QWidget>
 #include <memory>
 
-class QLabel;
-
 namespace lanque {
 
 class EngineHost;
-class PaneNotice;
 class ShellOpen;
 
 // How long a page that shows nothing stays once its navigation has ended
@@ -62,7 +60,6 @@ private:
     void endUnderWayLater(const Page &page, Ended how, const QString &reached);
     // The page's answer arrived: it alone is on show.
     void showPage();
-    void setPicture(QLabel *picture);
     // A picture still being decoded is not to be shown.
     void forgetPictureAsked();
     void reportLater(NavigationId id, const QString &reached, Ended ended);
@@ -78,9 +75,7 @@ private:
     NavigationId m_lastId = 0;
     // Started when a page that shows nothing has nothing under way; on time-out it goes.
     QTimer m_idle;
-    QPointer<PaneNotice> m_notice;
-    // A status picture, or a still of the page that was on show.
-    QPointer<QLabel> m_picture;
+    PaneSurface m_surface;
     // The picture being decoded, counted so that a newer action, or the
     // budget running out, leaves an older one unshown.
     quint64 m_pictureAsked = 0;

@@ -1,0 +1,55 @@
+#include "platform/PaneSurface.h"
+
+#include "platform/BoundedPicture.h"
+#include "platform/PaneNotice.h"
+#include "platform/PlayingPicture.h"
+
+#include <QLabel>
+
+namespace lanque {
+
+PaneSurface::PaneSurface(QWidget *host)
+    : m_host(host) {}
+
+void PaneSurface::showStill() {
+    if (!m_host)
+        return;
+    auto *still = new QLabel(m_host);
+    still->setPixmap(m_host->grab()); // taken while the page is still on show
+    setPicture(still);
+}
+
+void PaneSurface::showNotice(const QString &text) {
+    if (!m_host)
+        return;
+    delete m_picture.data();
+    if (!m_notice)
+        m_notice = new PaneNotice(m_host);
+    m_notice->say(text);
+}
+
+void PaneSurface::showPicture(const DecodedPicture &picture) {
+    if (m_host)
+        setPicture(new PlayingPicture(picture, m_host));
+}
+
+void PaneSurface::clear() {
+    delete m_picture.data();
+    if (m_notice)
+        m_notice->hide();
+}
+
+void PaneSurface::setPicture(QLabel *picture) {
+    // On the frame like a page's picture: no background, top left.
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setAccessibleName(m_host->accessibleName());
+    picture->setGeometry(m_host->rect());
+    delete m_picture.data();
+    if (m_notice)
+        m_notice->hide();
+    m_picture = picture;
+    picture->show();
+}
+
+} // namespace lanque
