@@ -9,11 +9,12 @@
 
 namespace lanque {
 
-// One click's page: its navigation, what that click may hand to the desktop,
+// One click's navigation: where it was sent, what that click may hand to the desktop,
 // and the engine's page that loads it.
-class EnginePane::Page final : public NavigationGuard {
+class EnginePane::ClickNavigation final : public NavigationGuard {
 public:
-    Page(EnginePane &pane, NavigationId navigation, QString sentTo, const QStringList &mayLeadTo)
+    ClickNavigation(EnginePane &pane, NavigationId navigation, QString sentTo,
+                    const QStringList &mayLeadTo)
         : id(navigation)
         , address(std::move(sentTo))
         , handOffs(pane.m_clock)
@@ -54,8 +55,8 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     m_idle.setInterval(idleLimit);
     // Started only for a page that shows nothing; its renderer exits once no page needs it.
     connect(&m_idle, &QTimer::timeout, this, [this] {
-        if (m_page && !m_page->underWay)
-            m_page.reset();
+        if (m_click && !m_click->underWay)
+            m_click.reset();
     });
     m_pictureBudget.setSingleShot(true);
     m_pictureBudget.setInterval(pictureBudget);
@@ -75,13 +76,13 @@ EnginePane::~EnginePane() = default;
 
 void EnginePane::endPage(bool keepWhatItShows) {
     m_idle.stop();
-    if (!m_page)
+    if (!m_click)
         return;
-    if (keepWhatItShows && m_page->onShow)
+    if (keepWhatItShows && m_click->onShow)
         m_surface.showStill();
-    if (m_page->underWay)
-        reportLater(m_page->id, m_page->address, Ended::CutShort);
-    m_page.reset();
+    if (m_click->underWay)
+        reportLater(m_click->id, m_click->address, Ended::CutShort);
+    m_click.reset();
 }
 
 NavigationId EnginePane::Navigate(const QString &address, const QStringList &mayLeadTo) {
@@ -108,66 +109,67 @@ NavigationId EnginePane::Navigate(const QString &address, const QStringList &may
         reportLater(id, address, Ended::EngineStopped);
         return id;
     }
-    m_page = std::make_unique<Page>(*this, id, address, mayLeadTo);
-    Page &page = *m_page;
-    page.loader = session->createLoader(
-        m_host, page, m_timeLimit,
-        {.finished = [this, &page](NavigationId done, const QString &reached,
-                                   Ended ended) { onFinished(page, done, reached, ended); },
-         .arrived = [&page](NavigationId arrived) { page.handOffs.arrived(arrived); },
-         .lost = [this, &page](bool forGood) { onRendererLost(page, forGood); }});
-    page.loader->load(id, address);
+    m_click = std::make_unique<ClickNavigation>(*this, id, address, mayLeadTo);
+    ClickNavigation &click = *m_click;
+    click.loader = session->createLoader(
+        m_host, click, m_timeLimit,
+        {.finished = [this, &click](NavigationId done, const QString &reached,
+                                    Ended ended) { onFinished(click, done, reached, ended); },
+         .arrived = [&click](NavigationId arrived) { click.handOffs.arrived(arrived); },
+         .lost = [this, &click](bool forGood) { onRendererLost(click, forGood); }});
+    click.loader->load(id, address);
     return id;
 }
 
-void EnginePane::onFinished(Page &page, NavigationId id, const QString &reached, Ended ended) {
-    page.underWay = false;
+void EnginePane::onFinished(ClickNavigation &click, NavigationId id, const QString &reached,
+                            Ended ended) {
+    click.underWay = false;
     // A page that arrived may still refresh or script its way to the application.
     if (ended == Ended::Loaded)
-        page.handOffs.arrived(id);
+        click.handOffs.arrived(id);
     else
-        page.handOffs.ended(id);
+        click.handOffs.ended(id);
     if (m_host && (ended == Ended::Loaded || ended == Ended::HandedOff)) {
         showPage();
-        page.onShow = ended == Ended::Loaded;
+        click.onShow = ended == Ended::Loaded;
     }
-    if (!page.onShow)
+    if (!click.onShow)
         m_idle.start();
     reportLater(id, reached, ended);
 }
 
-void EnginePane::onRendererLost(Page &page, bool forGood) {
-    page.onShow = false;
-    if (!page.underWay)
+void EnginePane::onRendererLost(ClickNavigation &click, bool forGood) {
+    click.onShow = false;
+    if (!click.underWay)
         m_idle.start();
     if (forGood) {
         m_engine.markStopped();
         later([this] { Q_EMIT EngineStopped(); });
     }
-    const NavigationId lostBy = page.id;
+    const NavigationId lostBy = click.id;
     later([this, lostBy] {
-        if (m_page && m_page->id == lostBy)
+        if (m_click && m_click->id == lostBy)
             Q_EMIT ContentLost();
     });
 }
 
-bool EnginePane::accept(Page &page, const QString &address, Lead lead, bool mainFrame) {
+bool EnginePane::accept(ClickNavigation &click, const QString &address, Lead lead, bool mainFrame) {
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
         return true;
     case SchemeRoute::Desktop:
         // Only where the click asked to go, within its time, and once.
-        if (page.handOffs.take(address)) {
+        if (click.handOffs.take(address)) {
             const HandOff answer = m_desktop.open(address);
             if (!answer.opened())
-                reportHandOffFailedLater(page.id, answer);
+                reportHandOffFailedLater(click.id, answer);
             // A frame that led there leaves the page it is in to go on loading.
             if (mainFrame)
-                endUnderWayLater(page, answer.opened() ? Ended::HandedOff : Ended::NotOpened,
+                endUnderWayLater(click, answer.opened() ? Ended::HandedOff : Ended::NotOpened,
                                  address);
             // A page that has led to the application has done what it was for.
-            if (!page.underWay) {
-                page.onShow = false;
+            if (!click.underWay) {
+                click.onShow = false;
                 m_idle.start();
             }
             return false;
@@ -178,17 +180,17 @@ bool EnginePane::accept(Page &page, const QString &address, Lead lead, bool main
     }
     // The click's own navigation led there: it ends now, not at its time limit.
     if (mainFrame && lead != Lead::PageAction)
-        endUnderWayLater(page, Ended::Refused, address);
+        endUnderWayLater(click, Ended::Refused, address);
     return false;
 }
 
-void EnginePane::endUnderWayLater(const Page &page, Ended how, const QString &reached) {
-    if (!page.underWay)
+void EnginePane::endUnderWayLater(const ClickNavigation &click, Ended how, const QString &reached) {
+    if (!click.underWay)
         return;
-    const NavigationId led = page.id;
+    const NavigationId led = click.id;
     later([this, led, how, reached] {
-        if (m_page && m_page->id == led && m_page->underWay)
-            m_page->loader->stop(how, reached);
+        if (m_click && m_click->id == led && m_click->underWay)
+            m_click->loader->stop(how, reached);
     });
 }
 
@@ -196,8 +198,8 @@ void EnginePane::showPage() {
     if (!m_host)
         return;
     m_surface.clear();
-    if (m_page)
-        m_page->loader->setPageShown(true);
+    if (m_click)
+        m_click->loader->setPageShown(true);
 }
 
 void EnginePane::showNotice(const QString &text) {

@@ -45,19 +45,19 @@ public:
     void prepare() override;
 
 private:
-    class Page;
-    friend class Page;
+    class ClickNavigation;
+    friend class ClickNavigation;
 
     // The last click decides: the page of the one before goes now, and
     // nothing it does reaches anyone. With `keepWhatItShows`, a page on show
     // stays as a still picture until the new click's own answer takes its place.
     void endPage(bool keepWhatItShows);
-    bool accept(Page &page, const QString &address, Lead lead, bool mainFrame);
-    void onFinished(Page &page, NavigationId id, const QString &reached, Ended ended);
-    void onRendererLost(Page &page, bool forGood);
+    bool accept(ClickNavigation &click, const QString &address, Lead lead, bool mainFrame);
+    void onFinished(ClickNavigation &click, NavigationId id, const QString &reached, Ended ended);
+    void onRendererLost(ClickNavigation &click, bool forGood);
     // Ends the page's navigation as `how` once the engine is out of the call
     // that asked: the engine leaves a navigation it was refused hanging.
-    void endUnderWayLater(const Page &page, Ended how, const QString &reached);
+    void endUnderWayLater(const ClickNavigation &click, Ended how, const QString &reached);
     // The page's answer arrived: it alone is on show.
     void showPage();
     // A picture still being decoded is not to be shown.
@@ -71,7 +71,7 @@ private:
     QPointer<QWidget> m_host;
     const std::chrono::milliseconds m_timeLimit;
     const HandOffGuard::Clock m_clock;
-    std::unique_ptr<Page> m_page;
+    std::unique_ptr<ClickNavigation> m_click;
     NavigationId m_lastId = 0;
     // Started when a page that shows nothing has nothing under way; on time-out it goes.
     QTimer m_idle;
