@@ -33,6 +33,16 @@ class TestBoundedPicture : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The bounds the program keeps, which the rows below meet at their edges.
+    void theProgramsBounds() {
+        QCOMPARE(PictureSizeLimit, QSize(320, 320));
+        QCOMPARE(PicturePixelLimit, 500'000);
+        QCOMPARE(JpegScanLimit, 64);
+        QCOMPARE(PictureDecodeBudget, std::chrono::milliseconds(1000));
+        QCOMPARE(ShortestFrameMs, 20);
+        QCOMPARE(ShortFrameShownMs, 100);
+    }
+
     // PNG, JPEG and GIF are pictures; any other format is none, however well formed.
     void formats_data() {
         QTest::addColumn<QByteArray>("data");
