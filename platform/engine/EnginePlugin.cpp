@@ -88,7 +88,7 @@ private:
 
 // What a page may keep in the main process before the next page gets a
 // fresh profile: more than a plain chat adds, less than a page can store.
-constexpr qint64 StorageAllowance = 48 * 1024 * 1024;
+constexpr qint64 StorageAllowanceKiB = 48 * 1024;
 
 class Session final : public EngineSession {
 public:
@@ -151,7 +151,7 @@ private:
     SiteFilter m_filter; // before the profiles: they refer to it until they go
     QTemporaryDir m_storage{QDir::tempPath() + QStringLiteral("/lanque-engine-XXXXXX")};
     SessionProfiles m_profiles{[this](QWebEngineProfile &profile) { configure(profile); },
-                               StorageAllowance};
+                               StorageAllowanceKiB};
     RendererLedger m_renderers;
     PageRetirement m_retirement{m_renderers}; // after the profiles: their pages go first
 };

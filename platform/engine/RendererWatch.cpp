@@ -11,9 +11,6 @@
 
 namespace lanque::engine {
 
-namespace {
-
-// Resident memory of the process `pid` ("self" for this one), in KiB.
 qint64 residentKiB(const QString &pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
@@ -24,8 +21,6 @@ qint64 residentKiB(const QString &pid) {
     }
     return 0;
 }
-
-} // namespace
 
 RendererWatch::RendererWatch(QWebEnginePage &page, RendererLedger &ledger, Gone gone)
     : m_page(page)

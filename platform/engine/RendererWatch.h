@@ -10,6 +10,9 @@ namespace lanque::engine {
 
 class RendererLedger;
 
+// Resident memory of the process `pid` ("self" for this one), in KiB.
+qint64 residentKiB(const QString &pid);
+
 // Keeps a page's renderer from holding the program: a renderer that takes
 // more memory than any service page needs, or makes the program hold that
 // much for it, or that answers no script once asked, is ended. Says when the

@@ -1,44 +1,35 @@
 #include "platform/engine/SessionProfiles.h"
 
+#include "platform/engine/RendererWatch.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <algorithm>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace lanque::engine {
 
-SessionProfiles::SessionProfiles(Configure configure, qint64 allowance, Resident resident)
+SessionProfiles::SessionProfiles(Configure configure, qint64 allowanceKiB)
     : m_configure(std::move(configure))
-    , m_allowance(allowance)
-    , m_resident(std::move(resident)) {}
+    , m_allowanceKiB(allowanceKiB) {}
 
 SessionProfiles::~SessionProfiles() = default;
 
-qint64 SessionProfiles::residentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> pages = statm.readAll().split(' ');
-    return pages.size() > 1 ? pages.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
 QWebEngineProfile &SessionProfiles::forNewPage() {
-    const qint64 resident = m_resident();
-    if (m_level < 0) {
+    const qint64 resident = residentKiB(QStringLiteral("self"));
+    if (m_levelKiB < 0) {
         // Before the first page: what it costs the process is taken to be
         // the allowance, until a later page shows what it was.
-        m_level = resident + m_allowance;
-    } else if (m_currentHasHadPages && resident > m_level + m_allowance) {
+        m_levelKiB = resident + m_allowanceKiB;
+    } else if (m_currentHasHadPages && resident > m_levelKiB + m_allowanceKiB) {
         QWebEngineProfile *spent = m_current.get();
         m_spent.emplace(spent, std::move(m_current));
         dropIfUnused(spent);
     } else if (m_currentHasHadPages) {
-        m_level = std::min(m_level, resident);
+        m_levelKiB = std::min(m_levelKiB, resident);
     }
     prepare();
     return *m_current;
@@ -89,7 +80,8 @@ void SessionProfiles::giveMemoryBack() {
             QCoreApplication::instance(),
             [self] {
                 if (self)
-                    self->m_level = std::max(self->m_level, self->m_resident());
+                    self->m_levelKiB =
+                        std::max(self->m_levelKiB, residentKiB(QStringLiteral("self")));
             },
             Qt::QueuedConnection);
     });

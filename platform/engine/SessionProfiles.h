@@ -20,9 +20,9 @@ namespace lanque::engine {
 class SessionProfiles final : public QObject {
 public:
     using Configure = std::function<void(QWebEngineProfile &)>;
-    using Resident = std::function<qint64()>;
 
-    SessionProfiles(Configure configure, qint64 allowance, Resident resident = residentBytes);
+    // `allowanceKiB`: what pages may keep before the next gets a fresh profile.
+    SessionProfiles(Configure configure, qint64 allowanceKiB);
     ~SessionProfiles() override;
 
     // Makes the profile the next page gets, if there is none yet.
@@ -35,16 +35,12 @@ public:
     // Fresh profiles made so far, the first one included.
     int made() const { return m_made; }
 
-    // The resident memory of this process, in bytes.
-    static qint64 residentBytes();
-
 private:
     void dropIfUnused(QWebEngineProfile *profile);
     void giveMemoryBack();
 
     const Configure m_configure;
-    const qint64 m_allowance;
-    const Resident m_resident;
+    const qint64 m_allowanceKiB;
     std::unique_ptr<QWebEngineProfile> m_current;
     // Profiles no new page gets, until their last page has gone.
     std::map<QWebEngineProfile *, std::unique_ptr<QWebEngineProfile>> m_spent;
@@ -52,7 +48,7 @@ private:
     // The process's memory with no page's storage in it: the lowest seen when
     // a page was to be made on a profile that has had one, and no less than
     // what is left each time a profile has gone.
-    qint64 m_level = -1;
+    qint64 m_levelKiB = -1;
     bool m_currentHasHadPages = false;
     int m_made = 0;
 };

@@ -46,7 +46,6 @@ NetworkLocator::NetworkLocator(std::function<QNetworkAccessManager &()> network,
                                QObject *parent)
     : Locator(parent)
     , m_network(std::move(network))
-    , m_sites(reach.sites)
     , m_reach(reach.sites, reach.ports) {
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
@@ -76,7 +75,7 @@ QuestionId NetworkLocator::locate(const QString &address) {
 }
 
 bool NetworkLocator::mayAsk(const QUrl &url) const {
-    return isWebAddressOnSites(url, m_sites) &&
+    return url.isValid() && isWebScheme(url.scheme()) &&
            m_reach.mayAsk(url.host(), quint16(url.port(url.scheme() == u"https" ? 443 : 80)));
 }
 

@@ -50,7 +50,6 @@ private:
     void letGoOfReply();
 
     std::function<QNetworkAccessManager &()> m_network;
-    const QStringList m_sites;
     const gate::GateReach m_reach;
     QTimer m_timeLimit;
     QuestionId m_lastId = 0;
