@@ -21,6 +21,7 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     , m_window(window)
     , m_addresses(addresses)
     , m_visiblePane(visiblePane)
+    , m_display(visiblePane.display())
     , m_locator(locator)
     , m_shellOpen(shellOpen)
     , m_infoBox(infoBox)
@@ -33,9 +34,9 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     connect(&m_visiblePane, &BrowserPane::HandOffFailed, this, &QqPanel::onHandOffFailed);
     connect(&m_locator, &Locator::Answered, this, &QqPanel::onAnswered);
     // Only the latest query's picture is decoded: the pane forgets the others.
-    connect(&m_visiblePane, &BrowserPane::NoPicture, this, [this] {
+    connect(&m_display, &PaneDisplay::NoPicture, this, [this] {
         if (m_latestQuery)
-            m_visiblePane.showNotice(texts::QqNoPicture);
+            m_display.showNotice(texts::QqNoPicture);
     });
     // A picture of a presence answer is no page: only a chat's page is lost
     // with its renderer.
@@ -64,7 +65,7 @@ void QqPanel::onHandOffFailed(NavigationId id, const HandOff &answer) {
         return;
     // Said once: how the chat's navigation ends does not replace it.
     m_latestChat = 0;
-    m_visiblePane.showNotice(handOffProblem(texts::QqChatTarget, answer));
+    m_display.showNotice(handOffProblem(texts::QqChatTarget, answer));
 }
 
 void QqPanel::onAnswered(QuestionId id, const Located &answer) {
@@ -72,17 +73,17 @@ void QqPanel::onAnswered(QuestionId id, const Located &answer) {
         return;
     switch (judgeQqPresence(answer)) {
     case QqPresenceAnswer::NoAnswer:
-        return m_visiblePane.showNotice(texts::QqNoAnswer);
+        return m_display.showNotice(texts::QqNoAnswer);
     case QqPresenceAnswer::Picture:
-        return m_visiblePane.showPicture(answer.body);
+        return m_display.showPicture(answer.body);
     case QqPresenceAnswer::NoPicture:
-        return m_visiblePane.showNotice(texts::QqNoPicture);
+        return m_display.showNotice(texts::QqNoPicture);
     }
 }
 
 void QqPanel::showFailure() {
-    m_visiblePane.showNotice(m_visiblePane.hasEngineStopped() ? texts::EngineStoppedText
-                                                              : texts::QqNoAnswer);
+    m_display.showNotice(m_visiblePane.hasEngineStopped() ? texts::EngineStoppedText
+                                                          : texts::QqNoAnswer);
 }
 
 void QqPanel::showChatEnded(Ended ended) {
@@ -115,7 +116,7 @@ void QqPanel::cmdQchaxunClick() {
     m_latestChat = 0;
     m_latestQuery = m_locator.locate(m_addresses.QqPresenceAddress(*number));
     // Nothing of the last answer stays in view while this one is on its way.
-    m_visiblePane.showNotice(texts::QqAsking);
+    m_display.showNotice(texts::QqAsking);
     m_window.cmbQQ->addItem(*number);
 }
 

@@ -18,8 +18,8 @@ class ShellOpen;
 class QqPanel final : public QObject {
     Q_OBJECT
 public:
-    // Presence is asked of `locator` and its picture shown in `visiblePane`,
-    // where the chat page loads too.
+    // Presence is asked of `locator` and its picture shown on the display of
+    // `visiblePane`, where the chat page loads.
     QqPanel(const WindowModel &window, const ServiceAddresses &addresses, BrowserPane &visiblePane,
             Locator &locator, ShellOpen &shellOpen, InfoBox &infoBox,
             const NumericTest &numericTest, QObject *parent = nullptr);
@@ -47,6 +47,7 @@ private:
     const WindowModel &m_window;
     const ServiceAddresses &m_addresses;
     BrowserPane &m_visiblePane;
+    PaneDisplay &m_display;
     Locator &m_locator;
     ShellOpen &m_shellOpen;
     InfoBox &m_infoBox;

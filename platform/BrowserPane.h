@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DesktopServices.h"
+#include "platform/PaneDisplay.h"
 #include "rules/Navigation.h"
 
 #include <QObject>
@@ -31,18 +32,9 @@ public:
     // is refused.
     virtual NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) = 0;
 
-    // Covers what the pane shows with a short text in the window's font,
-    // until the pane's latest navigation has loaded. A pane nobody sees
-    // ignores it.
-    virtual void showNotice(const QString &text) = 0;
-
-    // Shows `picture` (PNG, GIF, JPEG, ...) at the pane's top left in place of
-    // its page and any notice, animated when it has frames, once it has been
-    // decoded, away from the window's thread. When it is no picture the pane
-    // shows (it does not decode, is too large, or takes too long), NoPicture
-    // says so instead. The next navigation, notice or picture takes its
-    // place, and the place of one still decoding.
-    virtual void showPicture(const QByteArray &picture) = 0;
+    // What the pane shows in place of a page. Showing it ends the pane's
+    // page, as a new navigation does.
+    virtual PaneDisplay &display() = 0;
 
     // The browser component can render no page any more, or never could: the
     // pane's navigations end as EngineStopped.
@@ -68,9 +60,6 @@ Q_SIGNALS:
     // What the pane showed is gone: the process that rendered it has died.
     // The next navigation starts a new one.
     void ContentLost();
-
-    // The picture the pane was last given to show is none it shows.
-    void NoPicture();
 
     // The browser component was found to have stopped for good: it can start
     // no process to render pages. From now on navigations end as EngineStopped.

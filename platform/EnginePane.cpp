@@ -37,6 +37,19 @@ private:
     EnginePane &m_pane;
 };
 
+// The pane's notices and pictures: each takes the place of its page.
+class EnginePane::Display final : public PaneDisplay {
+public:
+    explicit Display(EnginePane &pane)
+        : m_pane(pane) {}
+
+    void showNotice(const QString &text) override { m_pane.showNotice(text); }
+    void showPicture(const QByteArray &picture) override { m_pane.showPicture(picture); }
+
+private:
+    EnginePane &m_pane;
+};
+
 template <class Emit> void EnginePane::later(Emit emit) {
     // Never from inside the call that caused it: the caller may not be ready.
     QMetaObject::invokeMethod(this, std::move(emit), Qt::QueuedConnection);
@@ -50,7 +63,8 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     , m_host(host)
     , m_timeLimit(timeLimit)
     , m_clock(std::move(clock))
-    , m_surface(host) {
+    , m_surface(host)
+    , m_display(std::make_unique<Display>(*this)) {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleLimit);
     // Started only for a page that shows nothing; its renderer exits once no page needs it.
@@ -63,7 +77,7 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     connect(&m_pictureBudget, &QTimer::timeout, this, [this] {
         // Given up: whatever the decoder comes to later is not shown.
         ++m_pictureAsked;
-        Q_EMIT NoPicture();
+        Q_EMIT m_display->NoPicture();
     });
 }
 
@@ -210,6 +224,10 @@ void EnginePane::showNotice(const QString &text) {
     m_surface.showNotice(text);
 }
 
+PaneDisplay &EnginePane::display() {
+    return *m_display;
+}
+
 bool EnginePane::hasEngineStopped() const {
     return m_engine.hasStopped();
 }
@@ -222,7 +240,7 @@ void EnginePane::prepare() {
 void EnginePane::showPicture(const QByteArray &picture) {
     forgetPictureAsked();
     if (!m_host)
-        return later([this] { Q_EMIT NoPicture(); });
+        return later([this] { Q_EMIT m_display->NoPicture(); });
     const quint64 asked = m_pictureAsked;
     m_pictureBudget.start();
     m_pictureStarted.start();
@@ -235,7 +253,7 @@ void EnginePane::showPicture(const QByteArray &picture) {
             const bool late = std::chrono::milliseconds(m_pictureStarted.elapsed()) >=
                               m_pictureBudget.intervalAsDuration();
             if (!decoded || late)
-                return Q_EMIT NoPicture();
+                return Q_EMIT m_display->NoPicture();
             endPage(false);
             m_surface.showPicture(*decoded);
         });

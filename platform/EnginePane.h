@@ -23,7 +23,7 @@ inline constexpr std::chrono::milliseconds PageIdleLimit = std::chrono::seconds(
 
 // A browser pane that makes an engine page of its own for every navigation
 // that loads in it: the page belongs to that click alone, and the next click,
-// or a notice or picture put in its place, ends it. Until the first such
+// or a notice or picture its display shows in its place, ends it. Until the first such
 // navigation a pane is blank: the host, which has no background of its own.
 // Messenger addresses go to the desktop and other schemes are refused
 // without the engine. Everything it reports, it reports from the event loop.
@@ -39,14 +39,19 @@ public:
     ~EnginePane() override;
 
     NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) override;
-    void showNotice(const QString &text) override;
-    void showPicture(const QByteArray &picture) override;
+    PaneDisplay &display() override;
     bool hasEngineStopped() const override;
     void prepare() override;
 
 private:
     class ClickNavigation;
     friend class ClickNavigation;
+    class Display;
+    friend class Display;
+
+    // What the display is asked to show: in place of the page, which ends.
+    void showNotice(const QString &text);
+    void showPicture(const QByteArray &picture);
 
     // The last click decides: the page of the one before goes now, and
     // nothing it does reaches anyone. With `keepWhatItShows`, a page on show
@@ -76,6 +81,7 @@ private:
     // Started when a page that shows nothing has nothing under way; on time-out it goes.
     QTimer m_idle;
     PaneSurface m_surface;
+    std::unique_ptr<Display> m_display;
     // The picture being decoded, counted so that a newer action, or the
     // budget running out, leaves an older one unshown.
     quint64 m_pictureAsked = 0;

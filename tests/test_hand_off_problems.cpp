@@ -103,7 +103,7 @@ private Q_SLOTS:
         switch (where) {
         case Said::QqPane:
             // Said last: the navigation's end does not replace it.
-            QCOMPARE(f.visiblePane().notices.last(), text);
+            QCOMPARE(f.visiblePane().shown.notices.last(), text);
             QVERIFY(f.platform.infoBoxes.shown.isEmpty());
             break;
         case Said::WangwangStatus:
@@ -138,7 +138,7 @@ private Q_SLOTS:
                 pane->complete(pane->lastId, QStringLiteral("tencent://x"), Ended::HandedOff);
         }
         QVERIFY(f.platform.infoBoxes.shown.isEmpty());
-        QVERIFY(f.visiblePane().notices.isEmpty());
+        QVERIFY(f.visiblePane().shown.notices.isEmpty());
         QCOMPARE(f.controls().lblTStatus->text(), QStringLiteral("准备ing..."));
         QCOMPARE(f.platform.shell.opened.size() + f.visiblePane().navigations.size() +
                      f.hiddenPane().navigations.size(),
@@ -168,7 +168,7 @@ private Q_SLOTS:
         const NavigationId firstChat = f.visiblePane().lastId;
         WindowFixture::click(c.cmdQliao);
         f.visiblePane().failHandOff(firstChat, none, QStringLiteral("tencent://x"));
-        QVERIFY(f.visiblePane().notices.isEmpty());
+        QVERIFY(f.visiblePane().shown.notices.isEmpty());
 
         // A Wangwang query after a message: the message's end is not said.
         WindowFixture::click(c.cmdWangwang);

@@ -169,10 +169,10 @@ private Q_SLOTS:
         QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdQchaxun);
         qqLocator(f).answer(qqLocator(f).lastId, answer);
-        QCOMPARE(f.visiblePane().notices, notices);
-        QCOMPARE(f.visiblePane().pictures.size(), pictures);
+        QCOMPARE(f.visiblePane().shown.notices, notices);
+        QCOMPARE(f.visiblePane().shown.pictures.size(), pictures);
         if (pictures)
-            QCOMPARE(f.visiblePane().pictures.first(), answer.body);
+            QCOMPARE(f.visiblePane().shown.pictures.first(), answer.body);
     }
 
     void chatNotices_data() {
@@ -201,7 +201,7 @@ private Q_SLOTS:
         // The chat may lead to the QQ client only.
         QCOMPARE(f.visiblePane().leads.last(), QStringList{QStringLiteral("tencent")});
         f.visiblePane().complete(f.visiblePane().lastId, reached, ended);
-        QCOMPARE(f.visiblePane().notices, notices);
+        QCOMPARE(f.visiblePane().shown.notices, notices);
     }
 
     // Only the latest click speaks: an older question or chat, however it ended, does not.
@@ -214,16 +214,16 @@ private Q_SLOTS:
         const QuestionId first = qqLocator(f).lastId;
         WindowFixture::click(c.cmdQchaxun);
         qqLocator(f).answer(first, FakeLocator::failed(at));
-        QCOMPARE(f.visiblePane().notices, QStringList(2, QStringLiteral("查询中...")));
+        QCOMPARE(f.visiblePane().shown.notices, QStringList(2, QStringLiteral("查询中...")));
         WindowFixture::click(c.cmdQliao);
         const NavigationId chat = f.visiblePane().lastId;
         WindowFixture::click(c.cmdQchaxun);
         f.visiblePane().complete(chat, at, Ended::Failed);
         Q_EMIT f.visiblePane().ContentLost();
-        QCOMPARE(f.visiblePane().notices, QStringList(3, QStringLiteral("查询中...")));
+        QCOMPARE(f.visiblePane().shown.notices, QStringList(3, QStringLiteral("查询中...")));
         // Positive control: the latest question's answer is shown.
         qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(at));
-        QCOMPARE(f.visiblePane().notices.last(), QStringLiteral("无法连接QQ服务"));
+        QCOMPARE(f.visiblePane().shown.notices.last(), QStringLiteral("无法连接QQ服务"));
     }
 
     // The engine loads chats only: a presence question does not need it.
@@ -232,14 +232,15 @@ private Q_SLOTS:
         QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdQliao);
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::EngineStopped);
-        QCOMPARE(f.visiblePane().notices,
+        QCOMPARE(f.visiblePane().shown.notices,
                  QStringList{QStringLiteral("浏览组件已停止，请重启程序")});
         WindowFixture::click(f.controls().cmdQliao);
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::Failed);
-        QCOMPARE(f.visiblePane().notices.last(), QStringLiteral("浏览组件已停止，请重启程序"));
+        QCOMPARE(f.visiblePane().shown.notices.last(),
+                 QStringLiteral("浏览组件已停止，请重启程序"));
         WindowFixture::click(f.controls().cmdQchaxun);
         qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(QString()));
-        QCOMPARE(f.visiblePane().notices.last(), QStringLiteral("无法连接QQ服务"));
+        QCOMPARE(f.visiblePane().shown.notices.last(), QStringLiteral("无法连接QQ服务"));
     }
 
     // The engine stops while a chat loads, and the chat's page goes with it:
@@ -250,12 +251,12 @@ private Q_SLOTS:
         WindowFixture::click(f.controls().cmdQliao);
         Q_EMIT f.visiblePane().ContentLost();
         // Positive control: a page lost while the engine runs is a failure.
-        QCOMPARE(f.visiblePane().notices, QStringList{QStringLiteral("无法连接QQ服务")});
+        QCOMPARE(f.visiblePane().shown.notices, QStringList{QStringLiteral("无法连接QQ服务")});
         WindowFixture::click(f.controls().cmdQliao);
         f.visiblePane().stopEngine();
         Q_EMIT f.visiblePane().ContentLost();
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::Failed);
-        QCOMPARE(f.visiblePane().notices.mid(1),
+        QCOMPARE(f.visiblePane().shown.notices.mid(1),
                  QStringList(3, QStringLiteral("浏览组件已停止，请重启程序")));
     }
 

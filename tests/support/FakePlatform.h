@@ -14,6 +14,20 @@ class QWidget;
 
 namespace lanque::test {
 
+// Records every notice and picture it is to show.
+class FakeDisplay final : public PaneDisplay {
+public:
+    void showNotice(const QString &text) override { notices.append(text); }
+    void showPicture(const QByteArray &picture) override {
+        pictures.append(picture);
+        if (picture.startsWith("not a picture"))
+            Q_EMIT NoPicture();
+    }
+
+    QStringList notices;
+    QList<QByteArray> pictures;
+};
+
 // Records every address it is sent to; completions are raised by the test.
 class FakePane final : public BrowserPane {
 public:
@@ -22,12 +36,7 @@ public:
         leads.append(mayLeadTo);
         return ++lastId;
     }
-    void showNotice(const QString &text) override { notices.append(text); }
-    void showPicture(const QByteArray &picture) override {
-        pictures.append(picture);
-        if (picture.startsWith("not a picture"))
-            Q_EMIT NoPicture();
-    }
+    PaneDisplay &display() override { return shown; }
     bool hasEngineStopped() const override { return engineStopped; }
     void prepare() override { ++prepared; }
     // As the engine's pane does: a navigation that ends as EngineStopped
@@ -49,8 +58,7 @@ public:
 
     QStringList navigations;
     QList<QStringList> leads; // where each navigation may lead
-    QStringList notices;
-    QList<QByteArray> pictures;
+    FakeDisplay shown;
     NavigationId lastId = 0;
     bool engineStopped = false;
     int prepared = 0; // times a person was about to click for a page
