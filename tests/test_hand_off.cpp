@@ -18,9 +18,9 @@ class TestHandOff : public QObject {
             return LoopbackServer::redirect("tencent://message/?uin=1");
         if (path == "/to-skype")
             return LoopbackServer::redirect("callto://premiumline");
-        if (path == "/slow-to-client") { // later than a click's first 5 s
+        if (path == "/slow-to-client") { // the test moves the pane's clock on meanwhile
             LoopbackServer::Response slow = LoopbackServer::redirect("tencent://slow");
-            slow.delayMs = 6000;
+            slow.delayMs = 500;
             return slow;
         }
         if (path == "/refresh-to-skype")
@@ -31,7 +31,7 @@ class TestHandOff : public QObject {
                 "<meta http-equiv='refresh' content='0;url=tencent://refreshed'>");
         if (path == "/slow-refresh-to-client")
             return LoopbackServer::page(
-                "<meta http-equiv='refresh' content='3;url=tencent://refreshed'>");
+                "<meta http-equiv='refresh' content='1;url=tencent://refreshed'>");
         if (path == "/stuck-image")
             return LoopbackServer::page("<p>chat</p><img src='/never.png'>");
         if (path == "/never.png" || path == "/silent") {
@@ -53,6 +53,7 @@ private Q_SLOTS:
             << "/to-client" << QStringList{QStringLiteral("tencent://message/?uin=1")}
             << Ended::HandedOff;
         QTest::newRow("skype, by the server") << "/to-skype" << QStringList() << Ended::Refused;
+        // Its redirect comes, as far as the pane can tell, later than a click's first 5 s.
         QTest::newRow("the client, by a slow server")
             << "/slow-to-client" << QStringList{QStringLiteral("tencent://slow")}
             << Ended::HandedOff;
@@ -63,19 +64,24 @@ private Q_SLOTS:
         QFETCH(Ended, ended);
         PaneFixture f(false, std::chrono::minutes(10));
         f.pane.Navigate(server.url(path), {QStringLiteral("tencent")});
+        if (path == u"/slow-to-client") {
+            QTRY_VERIFY_WITH_TIMEOUT(server.targets.contains(path.toLatin1()), 20000);
+            f.clockAhead = 6s;
+        }
         QVERIFY(f.waitForCompletions(1));
         QCOMPARE(f.completions.first().ended, ended);
         QCOMPARE(f.desktop.opened, opened);
     }
 
     // A page that has arrived may still refresh its way to the client, within
-    // 5 s of its arrival, once.
+    // 5 s of its arrival, once: here 4 s after it, by the pane's clock.
     void aSlowRefreshReachesTheClient() {
         PaneFixture f;
         f.pane.Navigate(server.url(QStringLiteral("/slow-refresh-to-client")),
                         {QStringLiteral("tencent")});
         QVERIFY(f.waitForCompletions(1));
         QCOMPARE(f.completions.first().ended, Ended::Loaded);
+        f.clockAhead = 3s;
         QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened,
                                   QStringList{QStringLiteral("tencent://refreshed")}, 20000);
     }

@@ -434,9 +434,9 @@ private Q_SLOTS:
         QFETCH(QString, notice);
         QFETCH(bool, outOfTime);
         EngineWindow w({.wangwangHost = {},
-                        .timeLimit = outOfTime
-                                         ? test::ShortTimeLimit
-                                         : std::chrono::milliseconds(std::chrono::minutes(2))});
+                        .presenceLimit = outOfTime
+                                             ? test::ShortPresenceLimit
+                                             : std::chrono::milliseconds(std::chrono::minutes(2))});
         QVERIFY(w.shown);
         // An answer first, so that there is an old one to hide.
         w.c().cmdQchaxun->click();
@@ -523,7 +523,7 @@ private Q_SLOTS:
 
     // A service that accepts the connection and never answers.
     void aSilentServiceRunsOutOfTime() {
-        EngineWindow w({.wangwangHost = {}, .timeLimit = test::ShortTimeLimit});
+        EngineWindow w({.wangwangHost = {}, .presenceLimit = test::ShortPresenceLimit});
         QVERIFY(w.shown);
         w.c().cmdWangwang->click();
         w.query(QStringLiteral("silent"));

@@ -26,7 +26,8 @@ public:
     }
     std::unique_ptr<Locator> createLocator() override {
         auto locator = std::make_unique<NetworkLocator>(
-            [this]() -> QNetworkAccessManager & { return network; }, loopbackSites(), timeLimit);
+            [this]() -> QNetworkAccessManager & { return network; }, loopbackSites(),
+            presenceLimit);
         locators.append(locator.get());
         return locator;
     }
@@ -41,6 +42,7 @@ public:
     EngineHost engine{EngineHost::installedModulePath(), test::loopbackSites()};
     QNetworkAccessManager network;
     std::chrono::milliseconds timeLimit = NavigationTimeLimit;
+    std::chrono::milliseconds presenceLimit = LocatedTimeLimit;
     std::chrono::milliseconds idleLimit = PageIdleLimit;
     std::chrono::milliseconds pictureBudget = PictureDecodeBudget;
     QList<NetworkLocator *> locators; // the QQ panel's, then the Wangwang panel's

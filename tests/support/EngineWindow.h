@@ -271,15 +271,16 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
     return LoopbackServer::page("<p>message page</p>");
 }
 
-// A time limit for tests that wait for it to run out: short, yet long enough
-// for a loaded machine to start the engine and answer from loopback within it.
-inline constexpr std::chrono::milliseconds ShortTimeLimit = std::chrono::seconds(4);
+// A presence limit for tests that wait for it to run out: short, yet long
+// enough for a loaded machine to answer from loopback within it.
+inline constexpr std::chrono::milliseconds ShortPresenceLimit = std::chrono::seconds(2);
 
 // The real window on the real engine, its services on a loopback server.
 struct EngineWindow {
     struct Options {
         QString wangwangHost; // the loopback server when empty
         std::chrono::milliseconds timeLimit = NavigationTimeLimit;
+        std::chrono::milliseconds presenceLimit = LocatedTimeLimit;
         std::chrono::milliseconds idleLimit = PageIdleLimit;
         ShellOpen *desktop = nullptr; // the recording one when null
         std::chrono::milliseconds pictureBudget = PictureDecodeBudget;
@@ -293,6 +294,7 @@ struct EngineWindow {
         settings.TradeMessengerHost = server.host();
         settings.WangwangImageHost = imageServer.host();
         platform.timeLimit = options.timeLimit;
+        platform.presenceLimit = options.presenceLimit;
         platform.idleLimit = options.idleLimit;
         platform.pictureBudget = options.pictureBudget;
         if (options.desktop)

@@ -38,7 +38,8 @@ struct PaneFixture {
                          ServiceReach reach = loopbackSites(), RendererLimits renderers = {})
         : engine(EngineHost::installedModulePath(), std::move(reach), renderers)
         , host(visible ? std::make_unique<QWidget>() : nullptr)
-        , pane(engine, desktop, host.get(), timeLimit) {
+        , pane(engine, desktop, host.get(), timeLimit, PageIdleLimit,
+               [this] { return std::chrono::steady_clock::now() + clockAhead; }) {
         if (host) {
             host->resize(121, 59);
             host->show();
@@ -54,6 +55,9 @@ struct PaneFixture {
     // What the user sees in the pane: where the pixels of one colour lie.
     QRect areaOf(QColor colour) { return test::areaOf(host.get(), colour); }
 
+    // The pane's clock runs this far ahead of the real one: a test moves it
+    // on where the pane would otherwise wait real seconds.
+    std::chrono::milliseconds clockAhead{0};
     EngineHost engine;
     test::FakeShellOpen desktop;
     std::unique_ptr<QWidget> host;
