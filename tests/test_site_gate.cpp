@@ -26,6 +26,9 @@ using test::LoopbackServer;
 namespace {
 
 constexpr int Waiting = 5000;
+// What the kernel's buffers on both sides of the gate and the gate's backlog
+// hold at most between a side that writes and one that does not read.
+constexpr qint64 BuffersAtMost = 24 * 1024 * 1024;
 
 // What came back for a request: the reply code, or -1 when the gate closed
 // the connection without one.
@@ -435,15 +438,15 @@ private Q_SLOTS:
                 return seen > 0 && seen == before;
             },
             20000));
-        // The kernel's buffers on both sides of the gate, and its backlog.
-        QVERIFY2(seen < 24 * 1024 * 1024, qPrintable(QString::number(seen)));
+        QVERIFY2(seen < BuffersAtMost, qPrintable(QString::number(seen)));
         engine.setReadBufferSize(0);
         qint64 read = 0;
         QVERIFY(QTest::qWaitFor(
             [&] {
                 engine.waitForReadyRead(50);
                 read += engine.readAll().size();
-                return endless.streamedBytes > seen + 64 * 1024 * 1024;
+                // More than all the buffers could have held: the stream goes on.
+                return endless.streamedBytes > seen + BuffersAtMost + 8 * 1024 * 1024;
             },
             20000));
     }
@@ -454,7 +457,7 @@ private Q_SLOTS:
         QTcpSocket engine;
         QCOMPARE(socksConnect(engine, gate.port(), "127.0.0.1", port), 0);
         QTRY_COMPARE_WITH_TIMEOUT(holding.held.size(), 1, Waiting);
-        const qint64 offered = 128 * 1024 * 1024;
+        const qint64 offered = 2 * BuffersAtMost;
         engine.write(QByteArray(offered, 'z'));
         qint64 left = -1;
         QVERIFY(QTest::qWaitFor(
@@ -465,7 +468,7 @@ private Q_SLOTS:
                 return left == before;
             },
             20000));
-        QVERIFY2(offered - left < 24 * 1024 * 1024, qPrintable(QString::number(offered - left)));
+        QVERIFY2(offered - left < BuffersAtMost, qPrintable(QString::number(offered - left)));
         QTcpSocket *peer = holding.held.first();
         peer->setReadBufferSize(0);
         qint64 received = 0;
