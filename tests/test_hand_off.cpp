@@ -23,6 +23,9 @@ class TestHandOff : public QObject {
             slow.delayMs = 500;
             return slow;
         }
+        if (path == "/script-to-skype") // as it loads, and it never finishes loading
+            return LoopbackServer::page(
+                "<script>location = 'callto://premiumline'</script><img src='/never.png'>");
         if (path == "/refresh-to-skype")
             return LoopbackServer::page(
                 "<meta http-equiv='refresh' content='0;url=callto://premiumline'>");
@@ -53,6 +56,8 @@ private Q_SLOTS:
             << "/to-client" << QStringList{QStringLiteral("tencent://message/?uin=1")}
             << Ended::HandedOff;
         QTest::newRow("skype, by the server") << "/to-skype" << QStringList() << Ended::Refused;
+        QTest::newRow("skype, by the page's own script")
+            << "/script-to-skype" << QStringList() << Ended::Refused;
         // Its redirect comes, as far as the pane can tell, later than a click's first 5 s.
         QTest::newRow("the client, by a slow server")
             << "/slow-to-client" << QStringList{QStringLiteral("tencent://slow")}
