@@ -59,6 +59,22 @@ class TestRendererLimits : public QObject {
     static Ended lastEnded(PaneFixture &f) { return f.completions.last().ended; }
 
 private Q_SLOTS:
+    // The two panes' pages share one renderer: the engine is given no more.
+    void bothPanesShareOneRenderer() {
+        QTRY_VERIFY_WITH_TIMEOUT(test::engineHelpers(true).isEmpty(), 20000);
+        PaneFixture visible(true, 10min);
+        EnginePane hidden(visible.engine, visible.desktop, nullptr, 10min);
+        QSignalSpy hiddenEnded(&hidden, &BrowserPane::NavigateComplete2);
+        visible.pane.Navigate(site.url(QStringLiteral("/page")));
+        hidden.Navigate(site.url(QStringLiteral("/other")));
+        QVERIFY(visible.waitForCompletions(1));
+        QTRY_COMPARE_WITH_TIMEOUT(hiddenEnded.size(), 1, 20000);
+        QCOMPARE(lastEnded(visible), Ended::Loaded);
+        QCOMPARE(hiddenEnded.first().at(2).value<Ended>(), Ended::Loaded);
+        // Both pages are there, each with what it loaded.
+        QCOMPARE(test::engineHelpers(true).size(), 1);
+    }
+
     // An endless script holds its renderer; the next navigation ends it and
     // loads at once, long before its time limit.
     void anEndlessScriptIsEndedByTheNextNavigation() {
