@@ -5,6 +5,7 @@
 #include "tests/support/ProcessTree.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -34,9 +35,11 @@ constexpr qint64 BuffersAtMost = 24 * 1024 * 1024;
 // the connection without one.
 int socksConnect(QTcpSocket &client, quint16 gate, const QByteArray &host, quint16 port,
                  quint8 command = 1) {
-    client.connectToHost(QHostAddress::LocalHost, gate);
-    if (!client.waitForConnected(Waiting))
-        return -1;
+    if (client.state() != QAbstractSocket::ConnectedState) {
+        client.connectToHost(QHostAddress::LocalHost, gate);
+        if (!client.waitForConnected(Waiting))
+            return -1;
+    }
     client.write(QByteArray("\x05\x01\x00", 3));
     QByteArray answer;
     while (answer.size() < 2 && client.waitForReadyRead(Waiting))
@@ -56,6 +59,14 @@ int socksConnect(QTcpSocket &client, quint16 gate, const QByteArray &host, quint
     while (reply.size() < 10 && client.waitForReadyRead(Waiting))
         reply += client.read(10 - reply.size());
     return reply.size() == 10 ? quint8(reply.at(1)) : -1;
+}
+
+// The most the system lets a TCP socket's send buffer grow to.
+qint64 sendBufferCeiling() {
+    QFile limits(QStringLiteral("/proc/sys/net/ipv4/tcp_wmem"));
+    if (!limits.open(QIODevice::ReadOnly))
+        return 4 * 1024 * 1024;
+    return limits.readAll().simplified().split(' ').value(2).toLongLong();
 }
 
 // Everything that comes on `client` until the gate closes it; nothing when it
@@ -414,6 +425,56 @@ private Q_SLOTS:
         const std::optional<QByteArray> received = readToTheEnd(second);
         QVERIFY(received);
         QCOMPARE(received->size(), 300 * 1024);
+    }
+
+    // A service that closes as soon as it has sent has every byte passed on
+    // first, though the engine reads slowly: the gate still holds some of
+    // them when the close reaches it. Three at once, as the moment the close
+    // comes varies.
+    void aServiceClosePassesOnItsLastBytes() {
+        HoldingService holding;
+        holding.reading = true;
+        const quint16 port = holding.server.serverPort();
+        // The gate keeps little for the engine, so more waits on the service's side.
+        GateLimits limits;
+        limits.backlog = 4096;
+        SiteGate gate(GateReach(sites, {{port, port}}), limits);
+        // More than the gate's send buffer can take in: the system's ceiling on it.
+        const qint64 sent = 2 * sendBufferCeiling();
+        // The engine's side takes little at a time: its window is small.
+        const int window = 64 * 1024;
+        std::vector<std::unique_ptr<QTcpSocket>> engines;
+        for (int i = 0; i < 3; ++i) {
+            const int slow = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            setsockopt(slow, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(gate.port());
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            QCOMPARE(::connect(slow, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
+            auto &engine = *engines.emplace_back(std::make_unique<QTcpSocket>());
+            QVERIFY(engine.setSocketDescriptor(slow));
+            engine.setReadBufferSize(window);
+            QCOMPARE(socksConnect(engine, gate.port(), "127.0.0.1", port), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(holding.held.size(), i + 1, Waiting);
+            holding.held.last()->write(QByteArray(sent, 'y'));
+            holding.held.last()->disconnectFromHost();
+        }
+        QList<qint64> received(3, 0);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                bool allEnded = true;
+                for (int i = 0; i < 3; ++i) {
+                    QTcpSocket &engine = *engines[i];
+                    engine.waitForReadyRead(1);
+                    received[i] += engine.read(window).size();
+                    allEnded = allEnded && engine.state() == QAbstractSocket::UnconnectedState &&
+                               engine.bytesAvailable() == 0;
+                }
+                return allEnded;
+            },
+            4 * Waiting));
+        QCOMPARE(received, QList<qint64>(3, sent));
     }
 
     // A side that does not read holds the other back: the gate keeps no more
