@@ -40,7 +40,8 @@ constexpr int LineLimit = 4096;
 // The accounts on standard input, one a line; blank lines are skipped.
 std::variant<QStringList, int> accountsFromStandardInput() {
     QStringList accounts;
-    QByteArray buffer(LineLimit + 2, '\0');
+    // Room for a line at the limit, a carriage return, its newline and the end.
+    QByteArray buffer(LineLimit + 3, '\0');
     for (int number = 1; std::fgets(buffer.data(), int(buffer.size()), stdin); ++number) {
         QByteArray line(buffer.constData());
         const bool whole = line.endsWith('\n') || std::feof(stdin);

@@ -253,6 +253,10 @@ private Q_SLOTS:
         QTest::newRow("json alone") << QStringList{QStringLiteral("--json")}
                                     << QByteArray("lanque: --json goes with --wangwang. Try "
                                                   "lanque --help.\n");
+        QTest::newRow("- among accounts")
+            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("a"), QStringLiteral("-")}
+            << QByteArray("lanque: '-' reads the accounts from standard input, and comes alone. "
+                          "Try lanque --help.\n");
         QTest::newRow("an account without --wangwang")
             << QStringList{QStringLiteral("seller")}
             << QByteArray("lanque: Unexpected argument 'seller'. Try lanque --help.\n");
@@ -446,6 +450,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("said");
         QTest::newRow("4096 bytes")
             << QByteArray("a\n" + QByteArray(4096, 'b') + "\n") << 0 << QByteArray();
+        QTest::newRow("4096 bytes and a carriage return")
+            << QByteArray("a\r\n" + QByteArray(4096, 'b') + "\r\n") << 0 << QByteArray();
         QTest::newRow("4097 bytes")
             << QByteArray("a\n" + QByteArray(4097, 'b') + "\nc\n") << 2
             << QByteArray("lanque: line 2 of standard input is longer than 4096 bytes. Try "
