@@ -36,6 +36,21 @@ private Q_SLOTS:
         QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
     }
 
+    // Of the toolkit's own messages, only the critical ones reach the
+    // terminal, in the program's voice.
+    void onlyTheToolkitsCriticalMessagesAreSaid() {
+        qunsetenv("QT_LOGGING_RULES");
+        const QtMessageHandler testsOwn = qInstallMessageHandler(nullptr);
+        const QByteArray printed = standardErrorOf([] {
+            lanque::quietenTheToolkit();
+            qDebug("some detail");
+            qWarning("a warning");
+            qCritical("something is badly wrong");
+        });
+        qInstallMessageHandler(testsOwn);
+        QCOMPARE(printed, QByteArray("lanque: something is badly wrong\n"));
+    }
+
     void aUsersOwnGraphicsChoiceIsKept() {
         qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
         (void)standardErrorOf([] { lanque::prepareEngineEnvironment(false); });

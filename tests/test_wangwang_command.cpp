@@ -206,10 +206,12 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 0);
     }
 
-    // As the window sends it: in GB18030, without what its box would drop.
+    // As the window sends it: in GB18030, without what its box would drop,
+    // a format character outside the Basic Multilingual Plane whole.
     void anAccountGoesAsTheWindowSendsIt() {
         const QString account = QStringLiteral("卖家");
-        const Run r = run({QStringLiteral("--wangwang"), account + QStringLiteral("\u200B\u202E")});
+        const Run r =
+            run({QStringLiteral("--wangwang"), account + QStringLiteral("\u200B\u202E\U000E0001")});
         QCOMPARE(QString::fromUtf8(r.out), account + QStringLiteral("\tonline\n"));
         QVERIFY(!world.targets.isEmpty());
         QCOMPARE(QStringDecoder("GB18030")(
