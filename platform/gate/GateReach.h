@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EngineModule.h"
+#include "rules/ReachRule.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -8,9 +8,7 @@
 
 namespace lanque::gate {
 
-// Where the gate may take a connection of the engine: a host on the service
-// sites, on a port the settings name, at an address on the public internet
-// unless a site names that very address.
+// The program's reach rule, on the addresses and names the gate is given.
 class GateReach final {
 public:
     GateReach(QStringList sites, QList<PortRange> ports);
@@ -21,9 +19,7 @@ public:
     bool mayConnect(const QHostAddress &address) const;
 
 private:
-    QStringList m_sites;
-    QList<PortRange> m_ports;
-    QList<QHostAddress> m_named;
+    ReachRule m_rule;
 };
 
 } // namespace lanque::gate
