@@ -12,7 +12,7 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
     for (int slot = 0; slot < AtOnce && slot < m_accounts.size(); ++slot) {
         m_locators.push_back(m_presence.createLocator(serviceReachFor(settings), timeLimit));
         m_asking.push_back(-1);
-        connect(m_locators.back().get(), &Locator::Answered, this,
+        connect(m_locators.back().get(), &Locator::answered, this,
                 [this, slot](QuestionId, const Located &answer) {
                     const int account = std::exchange(m_asking[std::size_t(slot)], -1);
                     if (m_stopped || account < 0)

@@ -136,7 +136,7 @@ int main(int argc, char *argv[]) {
         clock.start();
         c.cmdTchaxun->click();
     };
-    QObject::connect(platform.locators.at(1), &Locator::Answered, [&] {
+    QObject::connect(platform.locators.at(1), &Locator::answered, [&] {
         if (c.lblTStatus->text() == u"检查ing...")
             return;
         if (mode == u"queries") {
@@ -151,7 +151,7 @@ int main(int argc, char *argv[]) {
             _exit(0);
         QTimer::singleShot(50, query);
     });
-    QObject::connect(platform.locators.at(0), &Locator::Answered, [&] {
+    QObject::connect(platform.locators.at(0), &Locator::answered, [&] {
         qqShown = true;
         reportWhenBothDone();
     });

@@ -27,7 +27,7 @@ OtherPanel::OtherPanel(const WindowModel &window, const ServiceAddresses &addres
     connect(m_window.cmdSkype, &QAbstractButton::clicked, this, [this] {
         handOff(texts::SkypeEmpty, &ServiceAddresses::SkypeAddress, texts::SkypeTarget);
     });
-    connect(&m_hiddenPane, &BrowserPane::HandOffFailed, this,
+    connect(&m_hiddenPane, &BrowserPane::handOffFailed, this,
             [this](NavigationId id, const HandOff &answer) {
                 if (id == m_latest)
                     m_infoBox.show(m_window.frmCX, handOffProblem(m_latestTarget, answer),

@@ -31,20 +31,20 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     connect(m_window.cmdQliao, &QAbstractButton::clicked, this, &QqPanel::cmdQliaoClick);
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::cmdQgpClick);
     connect(&m_visiblePane, &BrowserPane::NavigateComplete2, this, &QqPanel::onNavigateComplete2);
-    connect(&m_visiblePane, &BrowserPane::HandOffFailed, this, &QqPanel::onHandOffFailed);
-    connect(&m_locator, &Locator::Answered, this, &QqPanel::onAnswered);
+    connect(&m_visiblePane, &BrowserPane::handOffFailed, this, &QqPanel::onHandOffFailed);
+    connect(&m_locator, &Locator::answered, this, &QqPanel::onAnswered);
     // Only the latest query's picture is decoded: the pane forgets the others.
-    connect(&m_display, &PaneDisplay::NoPicture, this, [this] {
+    connect(&m_display, &PaneDisplay::noPicture, this, [this] {
         if (m_latestQuery)
             m_display.showNotice(texts::QqNoPicture);
     });
     // A picture of a presence answer is no page: only a chat's page is lost
     // with its renderer.
-    connect(&m_visiblePane, &BrowserPane::ContentLost, this, [this] {
+    connect(&m_visiblePane, &BrowserPane::contentLost, this, [this] {
         if (m_latestChat)
             showFailure();
     });
-    connect(&m_visiblePane, &BrowserPane::EngineStopped, this, [this] {
+    connect(&m_visiblePane, &BrowserPane::engineStopped, this, [this] {
         if (m_latestChat)
             showFailure();
     });

@@ -27,7 +27,7 @@ WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &
     connect(m_window.cmdTchaxun, &QAbstractButton::clicked, this, &WangwangPanel::cmdTchaxunClick);
     connect(m_window.cmdTliao, &QAbstractButton::clicked, this, &WangwangPanel::cmdTliaoClick);
     connect(m_window.cmdAlichn, &QAbstractButton::clicked, this, &WangwangPanel::cmdAlichnClick);
-    connect(&m_hiddenPane, &BrowserPane::HandOffFailed, this,
+    connect(&m_hiddenPane, &BrowserPane::handOffFailed, this,
             [this](NavigationId id, const HandOff &answer) {
                 if (id == m_latestMessage)
                     m_status.say(handOffProblem(m_latestTarget, answer));

@@ -14,9 +14,9 @@ WangwangStatus::WangwangStatus(const WindowModel &window, QStringList offlineIma
     , m_offlineImages(std::move(offlineImages))
     , m_imagePrefixes(std::move(imagePrefixes))
     , m_locator(locator) {
-    connect(&m_locator, &Locator::Answered, this, &WangwangStatus::onAnswered);
+    connect(&m_locator, &Locator::answered, this, &WangwangStatus::onAnswered);
     // Never as an answer of the service: nobody asked it.
-    connect(&hiddenPane, &BrowserPane::EngineStopped, this,
+    connect(&hiddenPane, &BrowserPane::engineStopped, this,
             [this] { show(false, texts::EngineStoppedText); });
     connect(&hiddenPane, &BrowserPane::NavigateComplete2, this,
             [this](NavigationId, const QString &, Ended ended) {

@@ -27,7 +27,7 @@ public:
     // Starts loading `address` and returns at once. The returned id names this
     // navigation in NavigateComplete2. An address for a desktop application is
     // handed to it, cuts short what the pane was loading, and is reported as
-    // handed off, or as not opened after HandOffFailed. A web page may lead to an application of
+    // handed off, or as not opened after handOffFailed. A web page may lead to an application of
     // `mayLeadTo` (lower- case schemes) only, by its server's or its own redirect; anywhere else it
     // is refused.
     virtual NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) = 0;
@@ -55,15 +55,15 @@ Q_SIGNALS:
     // Navigation `id` led to an address the desktop could not open, and
     // `answer` says why; its NavigateComplete2 follows, as NotOpened when the
     // navigation was still under way.
-    void HandOffFailed(lanque::NavigationId id, const lanque::HandOff &answer);
+    void handOffFailed(lanque::NavigationId id, const lanque::HandOff &answer);
 
     // What the pane showed is gone: the process that rendered it has died.
     // The next navigation starts a new one.
-    void ContentLost();
+    void contentLost();
 
     // The browser component was found to have stopped for good: it can start
     // no process to render pages. From now on navigations end as EngineStopped.
-    void EngineStopped();
+    void engineStopped();
 };
 
 } // namespace lanque

@@ -77,7 +77,7 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     connect(&m_pictureBudget, &QTimer::timeout, this, [this] {
         // Given up: whatever the decoder comes to later is not shown.
         ++m_pictureAsked;
-        Q_EMIT m_display->NoPicture();
+        Q_EMIT m_display->noPicture();
     });
 }
 
@@ -158,12 +158,12 @@ void EnginePane::onRendererLost(ClickNavigation &click, bool forGood) {
         m_idle.start();
     if (forGood) {
         m_engine.markStopped();
-        later([this] { Q_EMIT EngineStopped(); });
+        later([this] { Q_EMIT engineStopped(); });
     }
     const NavigationId lostBy = click.id;
     later([this, lostBy] {
         if (m_click && m_click->id == lostBy)
-            Q_EMIT ContentLost();
+            Q_EMIT contentLost();
     });
 }
 
@@ -240,7 +240,7 @@ void EnginePane::prepare() {
 void EnginePane::showPicture(const QByteArray &picture) {
     forgetPictureAsked();
     if (!m_host)
-        return later([this] { Q_EMIT m_display->NoPicture(); });
+        return later([this] { Q_EMIT m_display->noPicture(); });
     const quint64 asked = m_pictureAsked;
     m_pictureBudget.start();
     m_pictureStarted.start();
@@ -253,14 +253,14 @@ void EnginePane::showPicture(const QByteArray &picture) {
             const bool late = std::chrono::milliseconds(m_pictureStarted.elapsed()) >=
                               m_pictureBudget.intervalAsDuration();
             if (!decoded || late)
-                return Q_EMIT m_display->NoPicture();
+                return Q_EMIT m_display->noPicture();
             endPage(false);
             m_surface.showPicture(*decoded);
         });
 }
 
 void EnginePane::reportHandOffFailedLater(NavigationId id, const HandOff &answer) {
-    later([this, id, answer] { Q_EMIT HandOffFailed(id, answer); });
+    later([this, id, answer] { Q_EMIT handOffFailed(id, answer); });
 }
 
 void EnginePane::reportLater(NavigationId id, const QString &reached, Ended ended) {

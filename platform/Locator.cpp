@@ -1,4 +1,4 @@
 #include "platform/Locator.h"
 
-// The locator's meta-object, its Answered signal among it, is compiled into this
+// The locator's meta-object, its answered signal among it, is compiled into this
 // library, which the program and the presence module both link.

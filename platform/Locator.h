@@ -16,7 +16,7 @@ inline constexpr std::chrono::milliseconds LocatedTimeLimit = std::chrono::secon
 
 // Asks an address without a page: no script, no renderer, nothing stored.
 // One question at a time: a new one cuts short the one under way. Every
-// question is reported exactly once by Answered, never from inside locate().
+// question is reported exactly once by answered, never from inside locate().
 class Locator : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
     virtual QuestionId locate(const QString &address) = 0;
 
 Q_SIGNALS:
-    void Answered(lanque::QuestionId id, const lanque::Located &answer);
+    void answered(lanque::QuestionId id, const lanque::Located &answer);
 };
 
 } // namespace lanque

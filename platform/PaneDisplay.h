@@ -21,14 +21,14 @@ public:
     // Shows `picture` (PNG, GIF, JPEG, ...) at the pane's top left in place of
     // its page and any notice, animated when it has frames, once it has been
     // decoded, away from the window's thread. When it is no picture the pane
-    // shows (it does not decode, is too large, or takes too long), NoPicture
+    // shows (it does not decode, is too large, or takes too long), noPicture
     // says so instead. The next navigation, notice or picture takes its
     // place, and the place of one still decoding.
     virtual void showPicture(const QByteArray &picture) = 0;
 
 Q_SIGNALS:
     // The picture the pane was last given to show is none it shows.
-    void NoPicture();
+    void noPicture();
 };
 
 } // namespace lanque

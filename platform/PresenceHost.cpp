@@ -26,7 +26,7 @@ public:
         if (!m_real && !m_unavailable) {
             if (PresenceModule *module = m_module()) {
                 m_real = module->createLocator(m_reach, m_timeLimit);
-                connect(m_real.get(), &Locator::Answered, this, &Locator::Answered);
+                connect(m_real.get(), &Locator::answered, this, &Locator::answered);
             } else {
                 m_unavailable = true;
             }
@@ -37,7 +37,7 @@ public:
         const QuestionId id = ++m_lastId;
         Located failed;
         failed.reached = address;
-        QTimer::singleShot(0, this, [this, id, failed] { Q_EMIT Answered(id, failed); });
+        QTimer::singleShot(0, this, [this, id, failed] { Q_EMIT answered(id, failed); });
         return id;
     }
 

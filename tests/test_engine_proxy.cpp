@@ -31,7 +31,7 @@ private Q_SLOTS:
         settings.ServiceSites = {QStringLiteral("lanque.test")};
         RealPlatform platform(QLocale::c(), settings);
         const std::unique_ptr<Locator> locator = platform.createLocator();
-        QSignalSpy answered(locator.get(), &Locator::Answered);
+        QSignalSpy answered(locator.get(), &Locator::answered);
         const QString address = QStringLiteral("http://presence.lanque.test/pa");
         locator->locate(address);
         QVERIFY(answered.wait(20000));

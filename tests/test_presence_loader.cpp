@@ -24,7 +24,7 @@ struct Loader {
     explicit Loader(std::chrono::milliseconds timeLimit = LocatedTimeLimit)
         : locator([this]() -> QNetworkAccessManager & { return network; }, test::loopbackSites(),
                   timeLimit) {
-        QObject::connect(&locator, &Locator::Answered, &locator,
+        QObject::connect(&locator, &Locator::answered, &locator,
                          [this](QuestionId, const Located &answer) { answers.append(answer); });
     }
     // Asks `address` and waits for its one answer.
@@ -297,7 +297,7 @@ private Q_SLOTS:
         const std::unique_ptr<Locator> second = host.createLocator(test::loopbackSites());
         QList<Located> answers;
         for (Locator *locator : {first.get(), second.get()})
-            connect(locator, &Locator::Answered, this,
+            connect(locator, &Locator::answered, this,
                     [&answers](QuestionId, const Located &answer) { answers.append(answer); });
         const QString address = server.url(QStringLiteral("/page"));
         const QByteArray said = test::standardErrorOf([&] {

@@ -139,24 +139,24 @@ private Q_SLOTS:
         const QString pending = QStringLiteral("查询中...");
         const QString failed = QStringLiteral("无法连接QQ服务");
         const QString at = QStringLiteral("http://qq-presence.test/pa?p=2:100000001:41");
-        QTest::newRow("a picture") << FakeLocator::answered(at) << QStringList{pending} << 1;
+        QTest::newRow("a picture") << FakeLocator::answeredWith(at) << QStringList{pending} << 1;
         QTest::newRow("no answer") << FakeLocator::failed(at) << QStringList{pending, failed} << 0;
         QTest::newRow("no answer in time") << FakeLocator::failed(at, Located::Outcome::TimedOut)
                                            << QStringList{pending, failed} << 0;
         const QString noPicture = QStringLiteral("QQ服务未返回状态图片");
         // The bytes decide, not the label.
         QTest::newRow("a picture labelled as a page")
-            << FakeLocator::answered(at, 200, QStringLiteral("text/html")) << QStringList{pending}
-            << 1;
-        QTest::newRow("a page") << FakeLocator::answered(at, 200, QStringLiteral("text/html"),
-                                                         "not a picture: <p>QQ号码不存在</p>")
+            << FakeLocator::answeredWith(at, 200, QStringLiteral("text/html"))
+            << QStringList{pending} << 1;
+        QTest::newRow("a page") << FakeLocator::answeredWith(at, 200, QStringLiteral("text/html"),
+                                                             "not a picture: <p>QQ号码不存在</p>")
                                 << QStringList{pending, noPicture} << 1;
         QTest::newRow("an http error with a picture")
-            << FakeLocator::answered(at, 404) << QStringList{pending, failed} << 0;
+            << FakeLocator::answeredWith(at, 404) << QStringList{pending, failed} << 0;
         QTest::newRow("a picture that does not decode")
-            << FakeLocator::answered(at, 200, QStringLiteral("image/png"), "not a picture")
+            << FakeLocator::answeredWith(at, 200, QStringLiteral("image/png"), "not a picture")
             << QStringList{pending, noPicture} << 1;
-        Located cut = FakeLocator::answered(at);
+        Located cut = FakeLocator::answeredWith(at);
         cut.bodyWhole = false;
         QTest::newRow("a picture longer than is read")
             << cut << QStringList{pending, noPicture} << 0;
@@ -219,7 +219,7 @@ private Q_SLOTS:
         const NavigationId chat = f.visiblePane().lastId;
         WindowFixture::click(c.cmdQchaxun);
         f.visiblePane().complete(chat, at, Ended::Failed);
-        Q_EMIT f.visiblePane().ContentLost();
+        Q_EMIT f.visiblePane().contentLost();
         QCOMPARE(f.visiblePane().shown.notices, QStringList(3, QStringLiteral("查询中...")));
         // Positive control: the latest question's answer is shown.
         qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(at));
@@ -249,12 +249,12 @@ private Q_SLOTS:
         WindowFixture f;
         QVERIFY(f.shown);
         WindowFixture::click(f.controls().cmdQliao);
-        Q_EMIT f.visiblePane().ContentLost();
+        Q_EMIT f.visiblePane().contentLost();
         // Positive control: a page lost while the engine runs is a failure.
         QCOMPARE(f.visiblePane().shown.notices, QStringList{QStringLiteral("无法连接QQ服务")});
         WindowFixture::click(f.controls().cmdQliao);
         f.visiblePane().stopEngine();
-        Q_EMIT f.visiblePane().ContentLost();
+        Q_EMIT f.visiblePane().contentLost();
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::Failed);
         QCOMPARE(f.visiblePane().shown.notices.mid(1),
                  QStringList(3, QStringLiteral("浏览组件已停止，请重启程序")));

@@ -140,7 +140,7 @@ private Q_SLOTS:
     // navigation fails with it.
     void aPageThatHangsAfterArrivingIsEnded() {
         PaneFixture f(true, 2s);
-        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        QSignalSpy lost(&f.pane, &BrowserPane::contentLost);
         f.pane.Navigate(site.url(QStringLiteral("/hangs-later")));
         QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/report/looping"), 20000);
         QVERIFY(lost.wait(20000));
@@ -152,7 +152,7 @@ private Q_SLOTS:
     // A page that takes memory without end is ended at the ceiling.
     void aGreedyPageIsEnded() {
         PaneFixture f(true, 1min);
-        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        QSignalSpy lost(&f.pane, &BrowserPane::contentLost);
         f.pane.Navigate(site.url(QStringLiteral("/greedy")));
         QVERIFY(lost.wait(30000));
         f.pane.Navigate(site.url(QStringLiteral("/page?after-greedy")));
@@ -164,7 +164,7 @@ private Q_SLOTS:
     // renderer, and the program what it kept for it.
     void aPageCannotMakeTheProgramHoldMemory() {
         PaneFixture f(true, 1min);
-        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        QSignalSpy lost(&f.pane, &BrowserPane::contentLost);
         f.pane.Navigate(site.url(QStringLiteral("/page?before")));
         QVERIFY(f.waitForCompletions(1));
         const double before = test::residentMiB();
@@ -191,7 +191,7 @@ private Q_SLOTS:
     void aFullScriptHeapIsEndedQuietly() {
         QVERIFY2(test::terminal().startsWith(test::TerminalMark), "the terminal is not caught");
         PaneFixture f(true, 1min);
-        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        QSignalSpy lost(&f.pane, &BrowserPane::contentLost);
         f.pane.Navigate(site.url(QStringLiteral("/heapful")));
         QVERIFY(lost.wait(60000));
         QVERIFY2(!test::terminal().contains("<---"), test::terminal().constData());
@@ -223,7 +223,7 @@ private Q_SLOTS:
     // answer as ever. The engine has not stopped.
     void twoKilledRenderersThenAnAnswer() {
         PaneFixture f(true, 1min);
-        QSignalSpy lost(&f.pane, &BrowserPane::ContentLost);
+        QSignalSpy lost(&f.pane, &BrowserPane::contentLost);
         f.pane.Navigate(site.url(QStringLiteral("/page?first")));
         QVERIFY(f.waitForCompletions(1));
         QCOMPARE(lastEnded(f), Ended::Loaded);

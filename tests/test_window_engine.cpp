@@ -509,7 +509,7 @@ private Q_SLOTS:
         w.c().cmdWangwang->click();
         w.query(QStringLiteral("seller"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
-        QSignalSpy reports(w.platform.locators.at(1), &Locator::Answered);
+        QSignalSpy reports(w.platform.locators.at(1), &Locator::answered);
         w.query(QStringLiteral("slow"));
         QVERIFY(w.serviceAsked(QStringLiteral("slow")));
         w.query(QStringLiteral("silent"));
@@ -583,7 +583,7 @@ private Q_SLOTS:
         w.c().cmdTliao->click(); // a message page: the engine is running from here on
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
         QVERIFY((reports.first().at(2).value<Ended>() == Ended::Loaded));
-        QSignalSpy lost(w.platform.hiddenPane, &BrowserPane::ContentLost);
+        QSignalSpy lost(w.platform.hiddenPane, &BrowserPane::contentLost);
         QVERIFY(test::killEngineHelpers(true) > 0);
         QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 20000);
         w.query(QStringLiteral("offline-seller"));
@@ -599,7 +599,7 @@ private Q_SLOTS:
         EngineWindow w;
         QVERIFY(w.shown);
         QSignalSpy reports(w.platform.visiblePane, &BrowserPane::NavigateComplete2);
-        QSignalSpy lost(w.platform.visiblePane, &BrowserPane::ContentLost);
+        QSignalSpy lost(w.platform.visiblePane, &BrowserPane::contentLost);
         const auto chat = [&] {
             test::WindowFixture::replaceText(w.c().cmbQQ, QStringLiteral("55555")); // no client
             const qsizetype before = reports.size();

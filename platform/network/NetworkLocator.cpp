@@ -185,7 +185,7 @@ void NetworkLocator::end(Located::Outcome outcome) {
     }
     // Never from inside locate(): its caller is not ready for the answer yet.
     QMetaObject::invokeMethod(
-        this, [this, id, answer] { Q_EMIT Answered(id, answer); }, Qt::QueuedConnection);
+        this, [this, id, answer] { Q_EMIT answered(id, answer); }, Qt::QueuedConnection);
 }
 
 } // namespace lanque

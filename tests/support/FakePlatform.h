@@ -21,7 +21,7 @@ public:
     void showPicture(const QByteArray &picture) override {
         pictures.append(picture);
         if (picture.startsWith("not a picture"))
-            Q_EMIT NoPicture();
+            Q_EMIT noPicture();
     }
 
     QStringList notices;
@@ -37,30 +37,30 @@ public:
         return ++lastId;
     }
     PaneDisplay &display() override { return shown; }
-    bool hasEngineStopped() const override { return engineStopped; }
+    bool hasEngineStopped() const override { return stopped; }
     void prepare() override { ++prepared; }
     // As the engine's pane does: a navigation that ends as EngineStopped
     // comes from an engine that has stopped.
     void complete(NavigationId id, const QString &reached, Ended ended = Ended::Loaded) {
-        engineStopped = engineStopped || ended == Ended::EngineStopped;
+        stopped = stopped || ended == Ended::EngineStopped;
         Q_EMIT NavigateComplete2(id, reached, ended);
     }
     // As the engine's pane does when the desktop could not open where the
     // navigation led: why, then the navigation's end.
     void failHandOff(NavigationId id, const HandOff &answer, const QString &address) {
-        Q_EMIT HandOffFailed(id, answer);
+        Q_EMIT handOffFailed(id, answer);
         Q_EMIT NavigateComplete2(id, address, Ended::NotOpened);
     }
     void stopEngine() {
-        engineStopped = true;
-        Q_EMIT EngineStopped();
+        stopped = true;
+        Q_EMIT engineStopped();
     }
 
     QStringList navigations;
     QList<QStringList> leads; // where each navigation may lead
     FakeDisplay shown;
     NavigationId lastId = 0;
-    bool engineStopped = false;
+    bool stopped = false;
     int prepared = 0; // times a person was about to click for a page
 };
 
@@ -71,10 +71,10 @@ public:
         asked.append(address);
         return ++lastId;
     }
-    void answer(QuestionId id, const Located &answer) { Q_EMIT Answered(id, answer); }
-    static Located answered(const QString &reached, int status = 200,
-                            const QString &contentType = QStringLiteral("image/gif"),
-                            const QByteArray &body = "GIF89a") {
+    void answer(QuestionId id, const Located &answer) { Q_EMIT answered(id, answer); }
+    static Located answeredWith(const QString &reached, int status = 200,
+                                const QString &contentType = QStringLiteral("image/gif"),
+                                const QByteArray &body = "GIF89a") {
         return answeredAt(reached, status, contentType, body);
     }
     static Located failed(const QString &reached,
