@@ -149,7 +149,9 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     const QCommandLineOption json(
         QStringLiteral("json"),
         QStringLiteral("With --wangwang: one JSON object a line, with account, status, reached "
-                       "(the address the answer came from) and http_status."));
+                       "(the address the answer came from) and http_status; a failed one also "
+                       "has reason: no-connection, timed-out, refused, cut-off, "
+                       "too-many-redirects, too-large, http-error or not-a-status-picture."));
     const QCommandLineOption watch(
         QStringLiteral("watch"),
         QStringLiteral("With --wangwang: asks again every SECONDS (60 when left out, at least %1) "

@@ -37,6 +37,8 @@ bool PresenceOutput::write(const QString &account, const AccountAnswer &answer,
                            {QStringLiteral("status"), status},
                            {QStringLiteral("reached"), answer.reached},
                            {QStringLiteral("http_status"), answer.httpStatus}};
+        if (!answer.reason.isEmpty())
+            object.insert(QStringLiteral("reason"), answer.reason);
         if (at)
             object.insert(QStringLiteral("time"), time);
         line = QJsonDocument(object).toJson(QJsonDocument::Compact);

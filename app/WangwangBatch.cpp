@@ -21,7 +21,10 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
                     const PresenceAnswer judged =
                         judgePresence(answer, m_offlineImages, m_imagePrefixes);
                     m_anyFailed = m_anyFailed || judged == PresenceAnswer::Failed;
-                    m_waiting.insert(account, {judged, answer.reached, answer.status});
+                    m_waiting.insert(account, {judged, answer.reached, answer.status,
+                                               judged == PresenceAnswer::Failed
+                                                   ? presenceFailureReason(answer)
+                                                   : QString()});
                     reportReady();
                     askNext(slot);
                 });

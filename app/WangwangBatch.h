@@ -17,6 +17,8 @@ struct AccountAnswer {
     PresenceAnswer presence = PresenceAnswer::Failed;
     QString reached;
     int httpStatus = 0;
+    // Why it failed, one word (presenceFailureReason); empty for an answer.
+    QString reason;
 };
 
 // Asks the Wangwang presence service about many accounts, as the window asks

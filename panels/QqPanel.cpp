@@ -72,8 +72,12 @@ void QqPanel::onAnswered(QuestionId id, const Located &answer) {
     if (id != m_latestQuery)
         return;
     switch (judgeQqPresence(answer)) {
-    case QqPresenceAnswer::NoAnswer:
+    case QqPresenceAnswer::NoConnection:
         return m_display.showNotice(texts::QqNoAnswer);
+    case QqPresenceAnswer::TimedOut:
+        return m_display.showNotice(texts::QqTimedOut);
+    case QqPresenceAnswer::CutOff:
+        return m_display.showNotice(texts::QqCutOff);
     case QqPresenceAnswer::Picture:
         return m_display.showPicture(answer.body);
     case QqPresenceAnswer::NoPicture:

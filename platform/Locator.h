@@ -10,6 +10,10 @@ namespace lanque {
 
 // Enough for any status picture; a longer answer is not read further.
 inline constexpr qsizetype LocatedBodyLimit = 1024 * 1024;
+// What is read off the wire for one answer: a body under LocatedBodyLimit in
+// any coding comes to less (deflate adds 5 bytes to 64 KiB at worst), so only
+// an answer over the limit, or one that inflates to nothing, reaches it.
+inline constexpr qsizetype LocatedWireLimit = LocatedBodyLimit + 64 * 1024;
 inline constexpr int LocatedHopLimit = 20;
 // A question that has no answer this long after it was asked fails.
 inline constexpr std::chrono::milliseconds LocatedTimeLimit = std::chrono::seconds(15);

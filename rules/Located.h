@@ -12,18 +12,20 @@ using QuestionId = quint64;
 // answer after every redirect, or why there is none.
 struct Located {
     enum class Outcome {
-        Answered, // an HTTP answer came, whatever its status
-        Failed,   // no answer: refused connection, unknown host, a reply cut off, too many hops
-        Refused,  // a hop led to another scheme or off the service sites; it was not asked
-        TimedOut, // no answer within the time limit
-        CutShort, // a newer question took its place
+        Answered,    // an HTTP answer came, whatever its status
+        Failed,      // no answer began: no connection, an unknown host, a close before the answer
+        CutOff,      // an answer began, and its connection broke before its end
+        TooManyHops, // redirect after redirect, past LocatedHopLimit
+        Refused,     // a hop led to another scheme or off the service sites; it was not asked
+        TimedOut,    // no whole answer within the time limit
+        CutShort,    // a newer question took its place
     };
     Outcome outcome = Outcome::Failed;
-    QString reached;     // the last address asked, or the refused one
-    int status = 0;      // the HTTP status of the final answer
-    QString contentType; // its media type in lower case, without parameters
-    QByteArray body;     // its first bytes, at most LocatedBodyLimit of them
-    bool bodyWhole = false;
+    QString reached;        // the last address asked, or the refused one
+    int status = 0;         // the HTTP status of the final answer, also of one cut off
+    QString contentType;    // its media type in lower case, without parameters
+    QByteArray body;        // its first bytes, at most LocatedBodyLimit of them
+    bool bodyWhole = false; // false for an answer longer than LocatedBodyLimit
 
     bool answeredWith2xx() const {
         return outcome == Outcome::Answered && status >= 200 && status < 300;

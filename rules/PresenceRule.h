@@ -19,10 +19,17 @@ enum class PresenceAnswer { Offline, Online, Failed };
 PresenceAnswer judgePresence(const Located &answer, const QStringList &offlineImages,
                              const QStringList &imagePrefixes);
 
+// Why an answer judged Failed is none, as one word for a script:
+// "no-connection", "timed-out", "refused", "cut-off", "too-many-redirects",
+// "too-large", "http-error" or "not-a-status-picture".
+QString presenceFailureReason(const Located &answer);
+
 enum class QqPresenceAnswer {
-    NoAnswer,  // no answer, an HTTP error, a refused lead, the time limit
-    Picture,   // a whole 2xx body: shown if its bytes decode as a picture, whatever its label
-    NoPicture, // a 2xx answer too long to be a status picture
+    NoConnection, // no answer began: no connection, or it broke first
+    TimedOut,     // no whole answer within the time limit
+    CutOff,       // an answer began and broke off
+    Picture,      // a whole 2xx body: shown if its bytes decode as a picture, whatever its label
+    NoPicture,    // anything else the service led to: too long, an HTTP error, a refused lead
 };
 
 // What the answer to a QQ presence question holds.

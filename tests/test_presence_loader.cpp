@@ -12,7 +12,6 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <zlib.h>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -39,21 +38,6 @@ struct Loader {
     NetworkLocator locator;
     QList<Located> answers;
 };
-
-// `bytes` as one gzip member.
-QByteArray gzipped(const QByteArray &bytes) {
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&z, uLong(bytes.size()))) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    z.avail_in = uInt(bytes.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
 
 // The picture the service answers with, made once the application runs.
 const QByteArray &picture() {
@@ -94,7 +78,7 @@ class TestPresenceLoader : public QObject {
         if (target.startsWith("/redirect-with-")) {
             LoopbackServer::Response moved = LoopbackServer::redirect("/picture");
             if (target == "/redirect-with-raw-deflate") {
-                moved.body = gzipped(QByteArray(5000, 'x')).mid(10);
+                moved.body = test::gzipped(QByteArray(5000, 'x')).mid(10);
                 moved.headers = "Content-Encoding: deflate\r\n";
             } else if (target == "/redirect-with-fake-gzip") {
                 moved.body = "this is no gzip at all";
@@ -106,8 +90,8 @@ class TestPresenceLoader : public QObject {
         }
         if (target == "/two-members") { // the picture in two gzip members, one after the other
             const qsizetype half = picture().size() / 2;
-            LoopbackServer::Response split =
-                LoopbackServer::image(gzipped(picture().left(half)) + gzipped(picture().mid(half)));
+            LoopbackServer::Response split = LoopbackServer::image(
+                test::gzipped(picture().left(half)) + test::gzipped(picture().mid(half)));
             split.headers = "Content-Encoding: gzip\r\n";
             return split;
         }
@@ -117,12 +101,12 @@ class TestPresenceLoader : public QObject {
             return deflated;
         }
         if (target == "/one-member") {
-            LoopbackServer::Response whole = LoopbackServer::image(gzipped(picture()));
+            LoopbackServer::Response whole = LoopbackServer::image(test::gzipped(picture()));
             whole.headers = "Content-Encoding: gzip\r\n";
             return whole;
         }
         if (target == "/members-past-the-limit") { // each small, together over 1 MiB inflated
-            const QByteArray member = gzipped(QByteArray(512 * 1024, 'z'));
+            const QByteArray member = test::gzipped(QByteArray(512 * 1024, 'z'));
             LoopbackServer::Response many = LoopbackServer::image(member + member + member);
             many.headers = "Content-Encoding: gzip\r\n";
             return many;

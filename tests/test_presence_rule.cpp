@@ -33,8 +33,16 @@ private Q_SLOTS:
         row("offline image refused", failedAt(Offline, Outcome::Refused), PresenceAnswer::Failed);
         row("offline image cut short", failedAt(Offline, Outcome::CutShort),
             PresenceAnswer::Failed);
+        row("offline image cut off", failedAt(Offline, Outcome::CutOff), PresenceAnswer::Offline);
+        row("offline image timed out", failedAt(Offline, Outcome::TimedOut),
+            PresenceAnswer::Failed);
         row("offline image with a query", answeredAt(Offline + u'?'), PresenceAnswer::Online);
         row("another image", answeredAt(OnlineImage), PresenceAnswer::Online);
+        Located tooLong = answeredAt(OnlineImage);
+        tooLong.bodyWhole = false;
+        row("another image, too long", tooLong, PresenceAnswer::Failed);
+        row("another image cut off", failedAt(OnlineImage, Outcome::CutOff),
+            PresenceAnswer::Failed);
         row("another image, no content type", answeredAt(OnlineImage, 200, QString()),
             PresenceAnswer::Failed);
         row("another image that failed", failedAt(OnlineImage), PresenceAnswer::Failed);
@@ -84,17 +92,47 @@ private Q_SLOTS:
         Located cut = answeredAt(picture);
         cut.bodyWhole = false;
         row("an answer too long", cut, QqPresenceAnswer::NoPicture);
-        row("an answer of 199", answeredAt(picture, 199), QqPresenceAnswer::NoAnswer);
-        row("an answer of 300", answeredAt(picture, 300), QqPresenceAnswer::NoAnswer);
-        row("an answer of 404", answeredAt(picture, 404), QqPresenceAnswer::NoAnswer);
-        row("a refused lead", failedAt(picture, Outcome::Refused), QqPresenceAnswer::NoAnswer);
-        row("the time limit", failedAt(picture, Outcome::TimedOut), QqPresenceAnswer::NoAnswer);
-        row("no answer", failedAt(picture), QqPresenceAnswer::NoAnswer);
+        row("an answer of 199", answeredAt(picture, 199), QqPresenceAnswer::NoPicture);
+        row("an answer of 300", answeredAt(picture, 300), QqPresenceAnswer::NoPicture);
+        row("an answer of 404", answeredAt(picture, 404), QqPresenceAnswer::NoPicture);
+        row("a refused lead", failedAt(picture, Outcome::Refused), QqPresenceAnswer::NoPicture);
+        row("too many redirects", failedAt(picture, Outcome::TooManyHops),
+            QqPresenceAnswer::NoPicture);
+        row("the time limit", failedAt(picture, Outcome::TimedOut), QqPresenceAnswer::TimedOut);
+        row("an answer cut off", failedAt(picture, Outcome::CutOff), QqPresenceAnswer::CutOff);
+        row("no connection", failedAt(picture), QqPresenceAnswer::NoConnection);
     }
     void qqJudgement() {
         QFETCH(Located, answer);
         QFETCH(int, expected);
         QCOMPARE(int(judgeQqPresence(answer)), expected);
+    }
+
+    // Why an answer is none, in one word a script can act on.
+    void failureReasons_data() {
+        QTest::addColumn<Located>("answer");
+        QTest::addColumn<QString>("reason");
+        const auto row = [](const char *name, const Located &answer, const char *reason) {
+            QTest::newRow(name) << answer << QString::fromLatin1(reason);
+        };
+        row("no connection", failedAt(OnlineImage), "no-connection");
+        row("the time limit", failedAt(OnlineImage, Outcome::TimedOut), "timed-out");
+        row("a refused lead", failedAt(OnlineImage, Outcome::Refused), "refused");
+        row("cut off", failedAt(OnlineImage, Outcome::CutOff), "cut-off");
+        row("too many redirects", failedAt(OnlineImage, Outcome::TooManyHops),
+            "too-many-redirects");
+        Located tooLong = answeredAt(OnlineImage);
+        tooLong.bodyWhole = false;
+        row("too long", tooLong, "too-large");
+        row("an answer of 500", answeredAt(OnlineImage, 500), "http-error");
+        row("an answer of 199", answeredAt(OnlineImage, 199), "http-error");
+        row("a page", answeredAt(OnlineImage, 200, QStringLiteral("text/html")),
+            "not-a-status-picture");
+    }
+    void failureReasons() {
+        QFETCH(Located, answer);
+        QFETCH(QString, reason);
+        QCOMPARE(presenceFailureReason(answer), reason);
     }
 };
 

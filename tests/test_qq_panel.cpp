@@ -141,8 +141,12 @@ private Q_SLOTS:
         const QString at = QStringLiteral("http://qq-presence.test/pa?p=2:100000001:41");
         QTest::newRow("a picture") << FakeLocator::answeredWith(at) << QStringList{pending} << 1;
         QTest::newRow("no answer") << FakeLocator::failed(at) << QStringList{pending, failed} << 0;
-        QTest::newRow("no answer in time") << FakeLocator::failed(at, Located::Outcome::TimedOut)
-                                           << QStringList{pending, failed} << 0;
+        QTest::newRow("no answer in time")
+            << FakeLocator::failed(at, Located::Outcome::TimedOut)
+            << QStringList{pending, QStringLiteral("QQ服务应答超时")} << 0;
+        QTest::newRow("an answer cut off")
+            << FakeLocator::failed(at, Located::Outcome::CutOff)
+            << QStringList{pending, QStringLiteral("QQ服务应答中断")} << 0;
         const QString noPicture = QStringLiteral("QQ服务未返回状态图片");
         // The bytes decide, not the label.
         QTest::newRow("a picture labelled as a page")
@@ -152,7 +156,7 @@ private Q_SLOTS:
                                                              "not a picture: <p>QQ号码不存在</p>")
                                 << QStringList{pending, noPicture} << 1;
         QTest::newRow("an http error with a picture")
-            << FakeLocator::answeredWith(at, 404) << QStringList{pending, failed} << 0;
+            << FakeLocator::answeredWith(at, 404) << QStringList{pending, noPicture} << 0;
         QTest::newRow("a picture that does not decode")
             << FakeLocator::answeredWith(at, 200, QStringLiteral("image/png"), "not a picture")
             << QStringList{pending, noPicture} << 1;

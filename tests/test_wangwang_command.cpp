@@ -237,7 +237,8 @@ private Q_SLOTS:
                             "\",\"status\":\"online\"}\n"
                             "{\"account\":\"error\",\"http_status\":500,\"reached\":\"http://" +
                             BuiltIn.WangwangHost.toLatin1() +
-                            "/online.ww?v=2&uid=error&s=1\",\"status\":\"failed\"}\n");
+                            "/online.ww?v=2&uid=error&s=1\",\"reason\":\"http-error\","
+                            "\"status\":\"failed\"}\n");
         QCOMPARE(r.exitCode, 1);
     }
 

@@ -335,9 +335,8 @@ private Q_SLOTS:
     void qqPresenceThatIsNoPicture_data() {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("notice");
-        const QString noAnswer = QStringLiteral("无法连接QQ服务");
         const QString noPicture = QStringLiteral("QQ服务未返回状态图片");
-        QTest::newRow("a picture with an http error") << "404" << noAnswer;
+        QTest::newRow("a picture with an http error") << "404" << noPicture;
         QTest::newRow("a login page") << "555" << noPicture;
         QTest::newRow("a 200 MB picture") << "666" << noPicture;
         QTest::newRow("a png bomb") << "888" << noPicture;
@@ -352,6 +351,7 @@ private Q_SLOTS:
         QTest::newRow("a 16-bit picture of 2000 x 2000") << "314" << noPicture;
         QTest::newRow("a picture of 321 x 320") << "317" << noPicture;
         QTest::newRow("296 frames of 77 x 22") << "319" << noPicture;
+        QTest::newRow("a picture padded past what is read") << "321" << noPicture;
     }
 
     // Real status pictures still show, GIF and progressive JPEG alike.
@@ -362,6 +362,8 @@ private Q_SLOTS:
         QTest::newRow("a progressive JPEG of 64 scans") << "315";
         QTest::newRow("a picture of 320 x 320") << "316";
         QTest::newRow("295 frames of 77 x 22") << "318";
+        // Read whole, however many buffers it fills on its way.
+        QTest::newRow("a picture padded to 980 KB") << "320";
     }
     void qqPresencePicturesShow() {
         QFETCH(QString, number);
@@ -426,7 +428,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("outOfTime");
         QTest::newRow("service unreachable") << "12345" << true << "无法连接QQ服务" << false;
         QTest::newRow("service silent, pending") << "999" << false << "查询中..." << false;
-        QTest::newRow("service silent, out of time") << "999" << false << "无法连接QQ服务" << true;
+        QTest::newRow("service silent, out of time") << "999" << false << "QQ服务应答超时" << true;
     }
     void qqPaneSaysWhatWentWrong() {
         QFETCH(QString, number);
@@ -557,7 +559,8 @@ private Q_SLOTS:
         QVERIFY(w.statusSettles(QStringLiteral("旺旺不在线...")));
         const double before = ownAnonymousMiB();
         w.query(QStringLiteral("huge"));
-        QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
+        // Longer than any status picture: no answer of the service.
+        QVERIFY(w.statusSettles(QStringLiteral("查询失败...")));
         QVERIFY2(w.imageServer.streamedBytes < HugeBody / 4,
                  qPrintable(QStringLiteral("%1 bytes sent before the answer")
                                 .arg(w.imageServer.streamedBytes)));

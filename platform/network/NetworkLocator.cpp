@@ -99,8 +99,12 @@ void NetworkLocator::ask(const QUrl &url) {
     request.setRawHeader("Accept-Encoding", "gzip, deflate");
     m_reply = m_network().get(request);
     m_inflater.reset();
-    // Qt Network would otherwise take in as much as the peer sends.
-    m_reply->setReadBufferSize(64 * 1024);
+    m_wireBytes = 0;
+    // Qt Network would otherwise take in as much as the peer sends. Never
+    // less than a whole answer: a reply that stops reading loses the end of
+    // its body when the gate closes the tunnel meanwhile (Qt's SOCKS client
+    // drops what it holds), so a full buffer must mean a body past the limit.
+    m_reply->setReadBufferSize(LocatedWireLimit + 1);
     connect(m_reply, &QNetworkReply::readyRead, this, &NetworkLocator::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &NetworkLocator::onFinished);
 }
@@ -109,12 +113,14 @@ bool NetworkLocator::takeBody() {
     if (!m_inflater)
         m_inflater = std::make_unique<BoundedInflater>(m_reply->rawHeader("Content-Encoding"),
                                                        LocatedBodyLimit);
-    while (m_reply->bytesAvailable() > 0) {
-        if (!m_inflater->feed(m_reply->read(64 * 1024)))
+    while (m_reply->bytesAvailable() > 0 && m_wireBytes <= LocatedWireLimit) {
+        const QByteArray piece = m_reply->read(64 * 1024);
+        m_wireBytes += piece.size();
+        if (!m_inflater->feed(piece))
             break;
     }
     m_answer.body = m_inflater->bytes();
-    return !m_inflater->overLimit() && !m_inflater->broken();
+    return !m_inflater->overLimit() && !m_inflater->broken() && m_wireBytes <= LocatedWireLimit;
 }
 
 void NetworkLocator::onReadyRead() {
@@ -133,8 +139,13 @@ void NetworkLocator::onReadyRead() {
 void NetworkLocator::onFinished() {
     QNetworkReply *reply = m_reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0 || !isAnHttpAnswer(reply->error()))
+    if (status == 0)
         return end(Located::Outcome::Failed);
+    if (!isAnHttpAnswer(reply->error())) {
+        // The answer began, and its connection broke before its end.
+        m_answer.status = status;
+        return end(Located::Outcome::CutOff);
+    }
     if (followRedirect(*reply))
         return;
     m_answer.bodyWhole = takeBody() && reply->atEnd();
@@ -152,7 +163,7 @@ bool NetworkLocator::followRedirect(const QNetworkReply &reply) {
     letGoOfReply();
     if (++m_hops > LocatedHopLimit) {
         m_answer.reached = addressText(next);
-        end(Located::Outcome::Failed);
+        end(Located::Outcome::TooManyHops);
     } else if (!mayAsk(next)) {
         m_answer.reached = addressText(next);
         end(Located::Outcome::Refused);
@@ -178,7 +189,8 @@ void NetworkLocator::end(Located::Outcome outcome) {
     Located answer = std::exchange(m_answer, Located{});
     answer.outcome = outcome;
     if (outcome != Located::Outcome::Answered) {
-        answer.status = 0;
+        if (outcome != Located::Outcome::CutOff)
+            answer.status = 0;
         answer.contentType.clear();
         answer.body.clear();
         answer.bodyWhole = false;

@@ -59,6 +59,7 @@ private:
     Located m_answer;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<BoundedInflater> m_inflater; // the body of the hop under way
+    qsizetype m_wireBytes = 0;                   // of that body, as it came
 };
 
 } // namespace lanque

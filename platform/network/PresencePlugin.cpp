@@ -1,29 +1,13 @@
 #include "platform/PresenceModule.h"
-#include "platform/gate/SiteGate.h"
 #include "platform/network/NetworkLocator.h"
+#include "platform/network/PresenceRoute.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QObject>
 #include <map>
 
 namespace lanque::network {
 
 namespace {
-
-// The one way out of a reach's questions: its gate, which takes only what
-// the reach allows, looks up the names itself and refuses an address the
-// sites do not name; and the connection pool that goes through it.
-struct Route {
-    explicit Route(const ServiceReach &reach)
-        : way(gate::GateReach(reach.sites, reach.ports)) {
-        network.setProxy(
-            QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), way.port()));
-    }
-    gate::SiteGate way;
-    // It has no cache and stores nothing; each question keeps its cookies out.
-    QNetworkAccessManager network;
-};
 
 QString keyOf(const ServiceReach &reach) {
     QStringList key = reach.sites;
@@ -48,15 +32,15 @@ private:
     // Made on the first question of its reach, so that no thread or socket is
     // set up before a question needs it. A proxy the user has set for the
     // system is the gate's way out, as for the panes.
-    Route &routeFor(const ServiceReach &reach) {
+    PresenceRoute &routeFor(const ServiceReach &reach) {
         const QString key = keyOf(reach);
         auto found = m_routes.find(key);
         if (found == m_routes.end())
-            found = m_routes.emplace(key, std::make_unique<Route>(reach)).first;
+            found = m_routes.emplace(key, std::make_unique<PresenceRoute>(reach)).first;
         return *found->second;
     }
 
-    std::map<QString, std::unique_ptr<Route>> m_routes;
+    std::map<QString, std::unique_ptr<PresenceRoute>> m_routes;
 };
 
 } // namespace

@@ -207,6 +207,10 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
         return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 0));
     if (path == "/pa" && target.contains(":315:")) // scans to the limit
         return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 64));
+    if (path == "/pa" && target.contains(":320:")) // a small picture padded to 980 KB
+        return LoopbackServer::image(solidPng(77, 22, Qt::green).leftJustified(980'000, '\0'));
+    if (path == "/pa" && target.contains(":321:")) // padded past what is read
+        return LoopbackServer::image(solidPng(77, 22, Qt::green).leftJustified(1100'000, '\0'));
     if (path == "/pa" && target.contains(":316:")) // as large as a picture is shown
         return LoopbackServer::image(solidPng(320, 320, Qt::green));
     if (path == "/pa" && target.contains(":317:")) // a pixel wider

@@ -143,6 +143,20 @@ void LoopbackServer::stream(QTcpSocket *socket, qint64 remaining) {
     more();
 }
 
+QByteArray gzipped(const QByteArray &bytes, int level) {
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
 QByteArray gzipOfZeros(int mebibytes) {
     // One mebibyte of zeros as deflate blocks that stand alone (a full flush
     // ends them byte-aligned and forgets the window), repeated, then a last

@@ -77,6 +77,9 @@ private:
     QTcpServer m_server;
 };
 
+// `bytes` as one gzip member, compressed at `level`.
+QByteArray gzipped(const QByteArray &bytes, int level = 9);
+
 // A gzip body, in a few kilobytes a mebibyte, that inflates to that many
 // mebibytes of zeros.
 QByteArray gzipOfZeros(int mebibytes);
