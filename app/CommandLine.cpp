@@ -10,6 +10,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -37,29 +39,56 @@ QString sendable(QString account) {
 // question, and read no further.
 constexpr int LineLimit = 4096;
 
+// One line of standard input without its line end, or nothing at its end.
+// What passes the limit is not kept, and the line is read no further.
+struct InputLine {
+    QByteArray bytes;
+    bool tooLong = false;
+};
+std::optional<InputLine> readLine(std::FILE *input) {
+    InputLine line;
+    int c = 0;
+    while ((c = std::getc(input)) != EOF && c != '\n') {
+        // Room for a line at the limit and the carriage return of a CRLF.
+        if (line.bytes.size() > LineLimit) {
+            line.tooLong = true;
+            return line;
+        }
+        line.bytes.append(char(c));
+    }
+    if (c == EOF && line.bytes.isEmpty())
+        return std::nullopt;
+    if (line.bytes.endsWith('\r'))
+        line.bytes.chop(1);
+    line.tooLong = line.bytes.size() > LineLimit;
+    return line;
+}
+
 // The accounts on standard input, one a line; blank lines are skipped.
 std::variant<QStringList, int> accountsFromStandardInput() {
     QStringList accounts;
-    // Room for a line at the limit, a carriage return, its newline and the end.
-    QByteArray buffer(LineLimit + 3, '\0');
-    for (int number = 1; std::fgets(buffer.data(), int(buffer.size()), stdin); ++number) {
-        QByteArray line(buffer.constData());
-        const bool whole = line.endsWith('\n') || std::feof(stdin);
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!whole || line.size() > LineLimit)
-            return usageError(QStringLiteral("line %1 of standard input is longer than %2 bytes.")
-                                  .arg(number)
-                                  .arg(LineLimit));
-        const QString text = QString::fromUtf8(line);
+    for (int number = 1;; ++number) {
+        const std::optional<InputLine> line = readLine(stdin);
+        if (!line)
+            break;
+        const auto refuse = [number](const QString &fault) {
+            return usageError(
+                QStringLiteral("line %1 of standard input %2.").arg(number).arg(fault));
+        };
+        if (line->tooLong)
+            return refuse(QStringLiteral("is longer than %1 bytes").arg(LineLimit));
+        // Either would make another account of it than the one written.
+        if (line->bytes.contains('\0'))
+            return refuse(QStringLiteral("holds a NUL byte"));
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(line->bytes);
+        if (utf8.hasError())
+            return refuse(QStringLiteral("is not UTF-8"));
         if (text.trimmed().isEmpty())
             continue;
         const QString cleaned = sendable(text);
         if (cleaned.isEmpty())
-            return usageError(
-                QStringLiteral("line %1 of standard input holds no account.").arg(number));
+            return refuse(QStringLiteral("holds no account"));
         accounts.append(cleaned);
     }
     if (std::ferror(stdin))
@@ -99,14 +128,34 @@ void stopAtOnce(int) {
 constexpr int ShortestWatchSeconds = 30;
 constexpr int DefaultWatchSeconds = 60;
 
+bool allDigits(const QString &word) {
+    return !word.isEmpty() &&
+           std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // Qt's parser knows no option whose value may be left out: a bare --watch
-// is the default interval.
-QStringList withWatchValue(QStringList arguments) {
-    for (QString &argument : arguments) {
-        if (argument == u"--watch")
-            argument = QStringLiteral("--watch=%1").arg(DefaultWatchSeconds);
+// is the default interval. A number after it as a word of its own could be
+// the interval or an account, so it is neither: the seconds come after "=".
+std::variant<QStringList, int> withWatchValue(QStringList arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == u"--")
+            break;
+        if (arguments.at(i) != u"--watch")
+            continue;
+        if (i + 1 < arguments.size() && allDigits(arguments.at(i + 1)))
+            return usageError(QStringLiteral("--watch takes its seconds after an equals sign: "
+                                             "--watch=SECONDS (--watch=%1).")
+                                  .arg(arguments.at(i + 1)));
+        arguments[i] = QStringLiteral("--watch=%1").arg(DefaultWatchSeconds);
     }
     return arguments;
+}
+
+// Qt's help shows a value as "<NAME>" after a blank, which for --watch
+// would read as a word of its own.
+QString helpText(const QCommandLineParser &parser) {
+    return parser.helpText().replace(QStringLiteral("--watch <[=SECONDS]>"),
+                                     QStringLiteral("--watch[=SECONDS]   "));
 }
 
 } // namespace
@@ -183,10 +232,13 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     parser.addPositionalArgument(QStringLiteral("accounts"),
                                  QStringLiteral("With --wangwang: the accounts, or -."),
                                  QStringLiteral("[ACCOUNT...]"));
-    if (!parser.parse(withWatchValue(QCoreApplication::arguments())))
+    const auto arguments = withWatchValue(QCoreApplication::arguments());
+    if (const int *error = std::get_if<int>(&arguments))
+        return *error;
+    if (!parser.parse(std::get<QStringList>(arguments)))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(helpText(parser)), stdout);
         return 0;
     }
     if (parser.isSet(version)) {
@@ -233,8 +285,11 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     WangwangBatch batch(EndpointSettings::builtIn(), std::get<QStringList>(accounts), timeLimit);
     PresenceOutput output(stdout, parser.isSet(json));
     std::unique_ptr<DesktopNotifier> notifier;
-    if (parser.isSet(notify))
+    if (parser.isSet(notify)) {
         notifier = std::make_unique<DesktopNotifier>();
+        // Said now, not with the first change, whose notification it would be.
+        notifier->sayIfUnavailable();
+    }
     WangwangRounds rounds(batch, output, interval, notifier.get());
     if (parser.isSet(benchRounds))
         rounds.endAfter(parser.value(benchRounds).toInt());

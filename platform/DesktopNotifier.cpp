@@ -2,9 +2,11 @@
 #include "platform/TerminalLines.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QVariantMap>
 #include <cstdio>
 
@@ -31,6 +33,18 @@ void DesktopNotifier::accountOnline(const QString &account) {
                     sayUnavailable(reply.error().message());
                 finished->deleteLater();
             });
+}
+
+void DesktopNotifier::sayIfUnavailable() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return sayUnavailable(QStringLiteral("there is no session bus"));
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    if (bus.interface()->isServiceRegistered(service).value())
+        return;
+    const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+    if (!activatable.isValid() || !activatable.value().contains(service))
+        sayUnavailable(QStringLiteral("no notification service runs on the session bus"));
 }
 
 void DesktopNotifier::sayUnavailable(const QString &why) {

@@ -15,6 +15,9 @@ public:
     using QObject::QObject;
 
     void accountOnline(const QString &account);
+    // Says now, once, when no notification could be shown: no session bus,
+    // or no notification service on it, running or to be started.
+    void sayIfUnavailable();
 
 private:
     void sayUnavailable(const QString &why);

@@ -422,6 +422,21 @@ private Q_SLOTS:
         QTest::newRow("watch without wangwang")
             << QStringList{QStringLiteral("--watch")}
             << QByteArray("lanque: --watch goes with --wangwang. Try lanque --help.\n");
+        // The interval, or an account? Neither is guessed.
+        QTest::newRow("seconds as a word of their own")
+            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("--watch"),
+                           QStringLiteral("120"), QStringLiteral("seller")}
+            << QByteArray("lanque: --watch takes its seconds after an equals sign: "
+                          "--watch=SECONDS (--watch=120). Try lanque --help.\n");
+    }
+
+    // The help shows the interval as it is written: joined to the option.
+    void theHelpShowsTheWatchAsWritten() {
+        const Run r = run({QStringLiteral("--help")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("  --watch[=SECONDS]     With --wangwang: asks again"),
+                 r.out.constData());
+        QVERIFY(!r.out.contains("<[=SECONDS]>"));
     }
     void watchUsageErrors() {
         QFETCH(QStringList, arguments);
@@ -463,6 +478,13 @@ private Q_SLOTS:
             << QByteArray("a\n" + QByteArray(100000, 'b')) << 2
             << QByteArray("lanque: line 2 of standard input is longer than 4096 bytes. Try "
                           "lanque --help.\n");
+        // Each would make another account of it than the one written.
+        QTest::newRow("a NUL byte") << QByteArray("a\nsel\0ler1\nc\n", 14) << 2
+                                    << QByteArray("lanque: line 2 of standard input holds a NUL "
+                                                  "byte. Try lanque --help.\n");
+        QTest::newRow("not UTF-8") << QByteArray("a\nsel\xff\xfeler1\n") << 2
+                                   << QByteArray("lanque: line 2 of standard input is not UTF-8. "
+                                                 "Try lanque --help.\n");
         QTest::newRow("only what a box drops")
             << QByteArray("a\n\x01\x02\xe2\x80\x8b\n") << 2
             << QByteArray("lanque: line 2 of standard input holds no account. Try lanque "
@@ -580,6 +602,35 @@ private Q_SLOTS:
         QVERIFY2(said.first().startsWith("lanque: no desktop notification can be shown ("),
                  said.first().constData());
         QVERIFY(said.first().endsWith("); the watch goes on"));
+    }
+
+    // With no notification service, that is said at start, once, before any
+    // change could have been told; the watch goes on.
+    void noNotificationIsSaidAtStart() {
+        test::SessionBus bus;
+        if (const QString problem = bus.start(); !problem.isEmpty())
+            QSKIP(qPrintable(problem));
+        QProcess program;
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
+                              QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
+                              QStringLiteral("seller")});
+        QVERIFY(program.waitForStarted(10000));
+        QByteArray said;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                said += program.readAllStandardError();
+                return said.contains('\n');
+            },
+            10000));
+        QVERIFY2(said.startsWith("lanque: no desktop notification can be shown (no notification "
+                                 "service runs on the session bus); the watch goes on\n"),
+                 said.constData());
+        // Rounds go on, and nothing more is said.
+        QTRY_VERIFY_WITH_TIMEOUT(askedAbout(QStringLiteral("seller")) >= 5, 10000);
+        program.kill();
+        program.waitForFinished(5000);
+        said += program.readAllStandardError();
+        QCOMPARE(said.count('\n'), 1);
     }
 
     // Ctrl-C ends it at once, with nothing said.
