@@ -583,37 +583,22 @@ private Q_SLOTS:
         QDBusConnection::disconnectFromBus(QStringLiteral("notify"));
     }
 
-    // No notification service: one line says so, and the watch goes on.
-    void aWatchWithoutNotificationsGoesOn() {
-        test::SessionBus bus;
-        if (const QString problem = bus.start(); !problem.isEmpty())
-            QSKIP(qPrintable(problem));
-        QProcess program;
-        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
-                              QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
-                              QStringLiteral("changing-unheard")});
-        QVERIFY(program.waitForStarted(10000));
-        QByteArray printed;
-        QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() >= 5; }, 20000));
-        program.kill();
-        program.waitForFinished(5000);
-        const QList<QByteArray> said = program.readAllStandardError().split('\n');
-        QCOMPARE(said.size(), 2); // one line, and what follows its end
-        QVERIFY2(said.first().startsWith("lanque: no desktop notification can be shown ("),
-                 said.first().constData());
-        QVERIFY(said.first().endsWith("); the watch goes on"));
+    // No notification service: one line says so, at start, before any change
+    // could have been told, and the watch goes on, changes and all.
+    void aWatchWithoutNotificationsGoesOn_data() {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("an account that changes") << QStringLiteral("changing-unheard");
+        QTest::newRow("an account that never changes") << QStringLiteral("seller");
     }
-
-    // With no notification service, that is said at start, once, before any
-    // change could have been told; the watch goes on.
-    void noNotificationIsSaidAtStart() {
+    void aWatchWithoutNotificationsGoesOn() {
+        QFETCH(QString, account);
         test::SessionBus bus;
         if (const QString problem = bus.start(); !problem.isEmpty())
             QSKIP(qPrintable(problem));
         QProcess program;
         startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
                               QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
-                              QStringLiteral("seller")});
+                              account});
         QVERIFY(program.waitForStarted(10000));
         QByteArray said;
         QVERIFY(QTest::qWaitFor(
@@ -626,7 +611,10 @@ private Q_SLOTS:
                                  "service runs on the session bus); the watch goes on\n"),
                  said.constData());
         // Rounds go on, and nothing more is said.
-        QTRY_VERIFY_WITH_TIMEOUT(askedAbout(QStringLiteral("seller")) >= 5, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(askedAbout(account) >= 5, 20000);
+        QByteArray printed;
+        if (account == u"changing-unheard")
+            QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() >= 5; }, 20000));
         program.kill();
         program.waitForFinished(5000);
         said += program.readAllStandardError();
