@@ -73,6 +73,9 @@ void nameInputAfterItsLabel(QLabel *label, QWidget *input) {
     if (name.endsWith(u':') || name.endsWith(u'：'))
         name.chop(1);
     input->setAccessibleName(name);
+    // The editor inside a combo box is what takes the focus: it is named too.
+    if (auto *combo = qobject_cast<QComboBox *>(input); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
 }
 
 QPushButton *button(QWidget *container, const char *name, QRect geometry, const QString &caption) {

@@ -4,8 +4,11 @@
 #include "tests/support/TestMain.h"
 
 #include "tests/support/WindowFixture.h"
+#include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStringDecoder>
@@ -223,6 +226,30 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), c.cmbQQ);
         QVERIFY(f.platform.infoBoxes.shown.isEmpty());
         QVERIFY(f.platform.shell.opened.isEmpty());
+    }
+
+    // The editor inside each combo box, which has the focus while one types,
+    // carries the name of the box's label, as the box does.
+    void theFocusedEditorHasItsLabelsName_data() {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("QQ") << QStringLiteral("cmbQQ")
+                            << QStringLiteral("请输入查询的QQ帐号或QQ群号");
+        QTest::newRow("Wangwang") << QStringLiteral("cmbTaobao")
+                                  << QStringLiteral("请输入查询的旺旺号");
+    }
+    void theFocusedEditorHasItsLabelsName() {
+        QFETCH(QString, combo);
+        QFETCH(QString, name);
+        WindowFixture f;
+        QVERIFY(f.shown);
+        auto *box = f.window.findChild<QComboBox *>(combo);
+        QVERIFY(box && box->lineEdit());
+        box->setFocus();
+        QVERIFY(box->lineEdit()->hasFocus());
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), name);
+        QCOMPARE(QAccessible::queryAccessibleInterface(box->lineEdit())->text(QAccessible::Name),
+                 name);
     }
 
     void panelSwitching_data() {
