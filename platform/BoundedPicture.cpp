@@ -180,7 +180,8 @@ std::optional<DecodedPicture> decodeBoundedPicture(const QByteArray &data) {
         return std::nullopt;
     if (format == "gif") {
         const std::optional<GifFrames> frames = walkGif(data);
-        if (!frames || frames->count == 0 || frames->pixels > PicturePixelLimit ||
+        if (!frames || frames->count == 0 || frames->count > PictureFrameLimit ||
+            frames->pixels > PicturePixelLimit ||
             // Every frame on the picture is as large as the picture, once drawn.
             qint64(frames->count) * size.width() * size.height() > PicturePixelLimit)
             return std::nullopt;

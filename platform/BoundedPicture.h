@@ -17,6 +17,9 @@ inline constexpr QSize PictureSizeLimit(320, 320);
 // All frames of a picture together: room for a few hundred frames of a
 // status picture, decoded in a few milliseconds.
 inline constexpr qint64 PicturePixelLimit = 500'000;
+// Frames of one picture: each costs a few hundred bytes of its own, however
+// few its pixels, and a status picture has a handful.
+inline constexpr int PictureFrameLimit = 300;
 // More scans than any encoder writes for a progressive JPEG (libjpeg's own
 // script has 10): each is a pass over the whole picture.
 inline constexpr int JpegScanLimit = 64;

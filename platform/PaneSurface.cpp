@@ -5,6 +5,8 @@
 #include "platform/PlayingPicture.h"
 
 #include <QLabel>
+#include <QThreadPool>
+#include <malloc.h>
 
 namespace lanque {
 
@@ -22,7 +24,7 @@ void PaneSurface::showStill() {
 void PaneSurface::showNotice(const QString &text) {
     if (!m_host)
         return;
-    delete m_picture.data();
+    dropPicture();
     if (!m_notice)
         m_notice = new PaneNotice(m_host);
     m_notice->say(text);
@@ -34,7 +36,7 @@ void PaneSurface::showPicture(const DecodedPicture &picture) {
 }
 
 void PaneSurface::clear() {
-    delete m_picture.data();
+    dropPicture();
     if (m_notice)
         m_notice->hide();
 }
@@ -45,11 +47,23 @@ void PaneSurface::setPicture(QLabel *picture) {
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setAccessibleName(m_host->accessibleName());
     picture->setGeometry(m_host->rect());
-    delete m_picture.data();
+    dropPicture();
     if (m_notice)
         m_notice->hide();
     m_picture = picture;
     picture->show();
+}
+
+void PaneSurface::dropPicture() {
+    if (!m_picture)
+        return;
+    const bool statusPicture = qobject_cast<PlayingPicture *>(m_picture.data()) != nullptr;
+    delete m_picture.data();
+    if (!statusPicture)
+        return;
+    // The allocator keeps freed frames for itself unless told otherwise; the
+    // telling takes a while, off the window's thread.
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 }
 
 } // namespace lanque

@@ -29,6 +29,8 @@ public:
 
 private:
     void setPicture(QLabel *picture);
+    // Deletes the picture on show, if any, and gives back what its frames held.
+    void dropPicture();
 
     QPointer<QWidget> m_host;
     QPointer<PaneNotice> m_notice;

@@ -76,6 +76,8 @@ private Q_SLOTS:
         QTest::newRow("frames up to the pixels' bound")
             << QSize(77, 22) << QSize(77, 22) << 295 << true;
         QTest::newRow("a frame past it") << QSize(77, 22) << QSize(77, 22) << 296 << false;
+        QTest::newRow("frames up to their bound") << QSize(1, 1) << QSize(1, 1) << 300 << true;
+        QTest::newRow("a frame past their bound") << QSize(1, 1) << QSize(1, 1) << 301 << false;
     }
     void bounds() {
         QFETCH(QSize, screen);

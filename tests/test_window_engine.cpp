@@ -354,6 +354,37 @@ private Q_SLOTS:
         QTest::newRow("a picture padded past what is read") << "321" << noPicture;
     }
 
+    // A picture's frames are given back once it leaves the pane: big
+    // animated answers one after another leave the window where it was.
+    void picturesAreGivenBack() {
+        EngineWindow w;
+        QVERIFY(w.shown);
+        const auto showAndLeave = [&w](const QString &number) {
+            test::WindowFixture::replaceText(w.c().cmbQQ, number);
+            w.c().cmdQchaxun->click();
+            if (!QTest::qWaitFor([&w] { return w.picture() && w.picture()->isVisible(); }, 20000))
+                return false;
+            // A page that is no picture takes its place.
+            test::WindowFixture::replaceText(w.c().cmbQQ, QStringLiteral("555"));
+            w.c().cmdQchaxun->click();
+            return QTest::qWaitFor(
+                [&w] { return !w.picture() && w.notice() && w.notice()->text() != u"查询中..."; },
+                20000);
+        };
+        QVERIFY(showAndLeave(QStringLiteral("322"))); // the network is set up from here on
+        QVERIFY(showAndLeave(QStringLiteral("323")));
+        QTest::qWait(200); // the allocator is told off the window's thread
+        const double before = ownAnonymousMiB();
+        for (int round = 0; round < 4; ++round) {
+            QVERIFY(showAndLeave(QStringLiteral("322")));
+            QVERIFY(showAndLeave(QStringLiteral("323")));
+        }
+        QTest::qWait(200);
+        const double growth = ownAnonymousMiB() - before;
+        qInfo("eight pictures shown and gone: memory grew by %.1f MiB", growth);
+        QVERIFY2(growth < 2, qPrintable(QStringLiteral("memory grew by %1 MiB").arg(growth)));
+    }
+
     // Real status pictures still show, GIF and progressive JPEG alike.
     void qqPresencePicturesShow_data() {
         QTest::addColumn<QString>("number");

@@ -207,6 +207,10 @@ inline LoopbackServer::Response services(const QByteArray &target, const QByteAr
         return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 0));
     if (path == "/pa" && target.contains(":315:")) // scans to the limit
         return LoopbackServer::image(progressiveJpeg(QSize(77, 22), 64));
+    if (path == "/pa" && target.contains(":322:")) // as many frames as are shown, 1 x 1 each
+        return LoopbackServer::image(gifOfOneColour(QSize(1, 1), QSize(1, 1), 300, 100));
+    if (path == "/pa" && target.contains(":323:")) // as many pixels as are shown, in frames
+        return LoopbackServer::image(gifOfOneColour(QSize(77, 22), QSize(77, 22), 295, 20));
     if (path == "/pa" && target.contains(":320:")) // a small picture padded to 980 KB
         return LoopbackServer::image(solidPng(77, 22, Qt::green).leftJustified(980'000, '\0'));
     if (path == "/pa" && target.contains(":321:")) // padded past what is read
