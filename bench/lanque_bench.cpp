@@ -46,10 +46,10 @@ namespace {
 // The desktop's open action, noting when the program calls it.
 class TimedShellOpen final : public ShellOpen {
 public:
-    HandOff open(const QString &address) override {
+    HandOff open(const QString &address, LaterFailure laterFailure) override {
         if (called)
             called();
-        return m_desktop.open(address);
+        return m_desktop.open(address, std::move(laterFailure));
     }
     std::function<void()> called;
 

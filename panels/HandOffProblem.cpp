@@ -14,6 +14,8 @@ QString handOffProblem(const texts::HandOffTarget &target, const HandOff &answer
         if (answer.application.isEmpty())
             return texts::NoApplicationFor.arg(target.opens, target.needs);
         return texts::LaunchFailedFor.arg(target.opens, target.needs, answer.application);
+    case HandOff::Outcome::QuitAtOnce:
+        return texts::QuitAtOnceFor.arg(target.opens, target.needs, answer.application);
     case HandOff::Outcome::TooLong:
         return texts::TooLongFor.arg(target.opens, target.needs);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/WebPageOpener.h"
+
 class QString;
 class QWidget;
 
@@ -22,12 +24,8 @@ public:
     void lblDaohangClick();
 
 private:
-    void open(const QString &page);
-
     const EndpointSettings &m_settings;
-    ShellOpen &m_shellOpen;
-    InfoBox &m_infoBox;
-    QWidget *const m_owner;
+    WebPageOpener m_pages;
 };
 
 } // namespace lanque

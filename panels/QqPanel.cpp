@@ -23,8 +23,8 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     , m_visiblePane(visiblePane)
     , m_display(visiblePane.display())
     , m_locator(locator)
-    , m_shellOpen(shellOpen)
     , m_infoBox(infoBox)
+    , m_groupPages(shellOpen, infoBox, window.frmCX)
     , m_numericTest(numericTest) {
     enableWhileFilled(m_window.cmbQQ, {m_window.cmdQchaxun, m_window.cmdQliao, m_window.cmdQgp});
     connect(m_window.cmdQchaxun, &QAbstractButton::clicked, this, &QqPanel::cmdQchaxunClick);
@@ -140,10 +140,7 @@ void QqPanel::cmdQgpClick() {
         {texts::QqGroupEmpty, texts::QqGroupRefused, m_addresses.settings().DefaultGroupNumber});
     if (!number)
         return;
-    const HandOff answer =
-        m_shellOpen.open(m_addresses.QqGroupJoinAddress(m_window.txtQqun->text(), *number));
-    if (const QString problem = handOffProblem(texts::WebPageTarget, answer); !problem.isEmpty())
-        m_infoBox.show(m_window.frmCX, problem, texts::InfoBoxTitle);
+    m_groupPages.open(m_addresses.QqGroupJoinAddress(m_window.txtQqun->text(), *number));
 }
 
 } // namespace lanque

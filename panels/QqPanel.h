@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/WebPageOpener.h"
 #include "panels/WindowModel.h"
 #include "platform/BrowserPane.h"
 #include "platform/Locator.h"
@@ -49,8 +50,8 @@ private:
     BrowserPane &m_visiblePane;
     PaneDisplay &m_display;
     Locator &m_locator;
-    ShellOpen &m_shellOpen;
     InfoBox &m_infoBox;
+    WebPageOpener m_groupPages;
     const NumericTest &m_numericTest;
     // The latest click's presence question or chat navigation, the other 0:
     // only its end is shown.

@@ -32,6 +32,12 @@ WangwangPanel::WangwangPanel(const WindowModel &window, const ServiceAddresses &
                 if (id == m_latestMessage)
                     m_status.say(handOffProblem(m_latestTarget, answer));
             });
+    // A message whose page led to no client did nothing: that is said.
+    connect(&m_hiddenPane, &BrowserPane::handedOffNothing, this, [this](NavigationId id) {
+        if (id == m_latestMessage)
+            m_status.say(
+                texts::NothingHandedOffFor.arg(m_latestTarget.opens, m_latestTarget.needs));
+    });
 }
 
 bool WangwangPanel::accountGiven() {

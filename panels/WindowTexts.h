@@ -75,6 +75,10 @@ inline const QString SkypeEmpty = QStringLiteral("请输入Tom-Skype帐号!");
 // for a launch that failed, %3 the application the desktop named.
 inline const QString NoApplicationFor = QStringLiteral("本机没有能打开%1的程序，请先安装%2。");
 inline const QString LaunchFailedFor = QStringLiteral("无法启动“%3”打开%1，请重新安装%2。");
+inline const QString QuitAtOnceFor = QStringLiteral("“%3”没能打开%1，请检查%2能否正常使用。");
+// A message whose page led to no application: %1 what it opens, %2 the program.
+inline const QString NothingHandedOffFor =
+    QStringLiteral("%1没能打开：服务没有转到%2，请稍后再试。");
 inline const QString TooLongFor = QStringLiteral("帐号太长，无法交给%2打开%1。");
 // What each hand-off opens, and the program it needs.
 struct HandOffTarget {

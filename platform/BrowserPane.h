@@ -57,6 +57,12 @@ Q_SIGNALS:
     // navigation was still under way.
     void handOffFailed(lanque::NavigationId id, const lanque::HandOff &answer);
 
+    // Navigation `id` was to lead to an application of its `mayLeadTo`, and
+    // its chance is over with nothing handed off: it ended without a page, or
+    // its page did not lead there in time. Never for one a newer navigation
+    // cut short.
+    void handedOffNothing(lanque::NavigationId id);
+
     // What the pane showed is gone: the process that rendered it has died.
     // The next navigation starts a new one.
     void contentLost();

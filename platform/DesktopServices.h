@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <utility>
 
 class QWidget;
@@ -13,6 +14,7 @@ struct HandOff {
         Opened,        // the application the desktop has for it was started with it
         NoApplication, // the desktop has no application for its scheme: nothing was started
         LaunchFailed,  // the desktop's application could not be started
+        QuitAtOnce,    // it was started, and ended with a failure at once
         TooLong,       // the system takes no argument this long: nothing was started
         Refused,       // neither a web page nor a messenger address: nothing was started
     };
@@ -27,12 +29,18 @@ struct HandOff {
     bool opened() const { return outcome == Outcome::Opened; }
 };
 
+// Told, on the window's thread and never from inside open(), what became of
+// an application that open() started and that then gave up at once.
+using LaterFailure = std::function<void(const HandOff &)>;
+
 // The desktop's "open" action: a web page in the default browser, a messenger
 // address in the application registered for its scheme, and nothing else.
 class ShellOpen {
 public:
     virtual ~ShellOpen() = default;
-    virtual HandOff open(const QString &address) = 0;
+    // What became of `address` now; an application started for it that ends
+    // with a failure soon after is told to `laterFailure`, if given.
+    virtual HandOff open(const QString &address, LaterFailure laterFailure) = 0;
 };
 
 // A modal information box with one OK button.

@@ -16,10 +16,11 @@ bool runningInSandbox() {
     return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
 }
 
-DesktopShellOpen::DesktopShellOpen(bool sandboxed)
-    : m_sandboxed(sandboxed) {}
+DesktopShellOpen::DesktopShellOpen(bool sandboxed, std::chrono::milliseconds quitAtOnceLimit)
+    : m_sandboxed(sandboxed)
+    , m_launcher(quitAtOnceLimit) {}
 
-HandOff DesktopShellOpen::open(const QString &address) {
+HandOff DesktopShellOpen::open(const QString &address, LaterFailure laterFailure) {
     // Web pages come from the program, but the group page is built from a box
     // a user can type into.
     const QString scheme = schemeOf(address);
@@ -33,7 +34,7 @@ HandOff DesktopShellOpen::open(const QString &address) {
     }
     if (m_sandboxed)
         return openThroughPortal(address);
-    return m_launcher.launch(scheme, address);
+    return m_launcher.launch(scheme, address, std::move(laterFailure));
 }
 
 HandOff DesktopShellOpen::openThroughPortal(const QString &address) {

@@ -17,8 +17,10 @@ bool runningInSandbox();
 // the person.
 class DesktopShellOpen final : public ShellOpen {
 public:
-    explicit DesktopShellOpen(bool sandboxed = runningInSandbox());
-    HandOff open(const QString &address) override;
+    explicit DesktopShellOpen(
+        bool sandboxed = runningInSandbox(),
+        std::chrono::milliseconds quitAtOnceLimit = GioLauncher::QuitAtOnceLimit);
+    HandOff open(const QString &address, LaterFailure laterFailure) override;
 
 private:
     HandOff openThroughPortal(const QString &address);

@@ -17,6 +17,7 @@ public:
                     const QStringList &mayLeadTo)
         : id(navigation)
         , address(std::move(sentTo))
+        , mayHandOff(!mayLeadTo.isEmpty())
         , handOffs(pane.m_clock)
         , m_pane(pane) {
         handOffs.grant(id, mayLeadTo);
@@ -28,6 +29,7 @@ public:
 
     const NavigationId id;
     const QString address;
+    const bool mayHandOff; // it was for an application's address
     HandOffGuard handOffs;
     bool underWay = true;
     bool onShow = false;                  // its document is what the visible pane shows
@@ -79,6 +81,16 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
         ++m_pictureAsked;
         Q_EMIT m_display->noPicture();
     });
+    // Often enough that "nothing" comes a moment after the chance is over.
+    m_handOffWatch.setInterval(250);
+    connect(&m_handOffWatch, &QTimer::timeout, this, [this] {
+        if (!m_click || m_click->handOffs.taken())
+            return m_handOffWatch.stop();
+        if (m_click->handOffs.lapsed()) {
+            m_handOffWatch.stop();
+            Q_EMIT handedOffNothing(m_click->id);
+        }
+    });
 }
 
 void EnginePane::forgetPictureAsked() {
@@ -90,6 +102,7 @@ EnginePane::~EnginePane() = default;
 
 void EnginePane::endPage(bool keepWhatItShows) {
     m_idle.stop();
+    m_handOffWatch.stop();
     if (!m_click)
         return;
     if (keepWhatItShows && m_click->onShow)
@@ -107,7 +120,7 @@ NavigationId EnginePane::Navigate(const QString &address, const QStringList &may
     case SchemeRoute::InPane:
         break;
     case SchemeRoute::Desktop: {
-        const HandOff answer = m_desktop.open(address);
+        const HandOff answer = m_desktop.open(address, laterFailureOf(id));
         showPage();
         if (!answer.opened())
             reportHandOffFailedLater(id, answer);
@@ -150,6 +163,24 @@ void EnginePane::onFinished(ClickNavigation &click, NavigationId id, const QStri
     if (!click.onShow)
         m_idle.start();
     reportLater(id, reached, ended);
+    watchHandOff(click, ended);
+}
+
+void EnginePane::watchHandOff(const ClickNavigation &click, Ended ended) {
+    // A newer navigation decides; one that went to the application has done its part.
+    if (!click.mayHandOff || ended == Ended::CutShort || click.handOffs.taken())
+        return;
+    if (!click.handOffs.lapsed())
+        return m_handOffWatch.start();
+    const NavigationId id = click.id;
+    later([this, id] { Q_EMIT handedOffNothing(id); });
+}
+
+LaterFailure EnginePane::laterFailureOf(NavigationId id) {
+    return [pane = QPointer<EnginePane>(this), id](const HandOff &answer) {
+        if (pane && pane->m_lastId == id)
+            Q_EMIT pane->handOffFailed(id, answer);
+    };
 }
 
 void EnginePane::onRendererLost(ClickNavigation &click, bool forGood) {
@@ -174,7 +205,7 @@ bool EnginePane::accept(ClickNavigation &click, const QString &address, Lead lea
     case SchemeRoute::Desktop:
         // Only where the click asked to go, within its time, and once.
         if (click.handOffs.take(address)) {
-            const HandOff answer = m_desktop.open(address);
+            const HandOff answer = m_desktop.open(address, laterFailureOf(click.id));
             if (!answer.opened())
                 reportHandOffFailedLater(click.id, answer);
             // A frame that led there leaves the page it is in to go on loading.

@@ -69,6 +69,11 @@ private:
     void forgetPictureAsked();
     void reportLater(NavigationId id, const QString &reached, Ended ended);
     void reportHandOffFailedLater(NavigationId id, const HandOff &answer);
+    // What the desktop tells later of navigation `id`'s application, said
+    // while no newer navigation has taken its place.
+    LaterFailure laterFailureOf(NavigationId id);
+    // Says handedOffNothing once the click's chance to hand off is over unused.
+    void watchHandOff(const ClickNavigation &click, Ended ended);
     template <class Emit> void later(Emit emit);
 
     EngineHost &m_engine;
@@ -87,6 +92,8 @@ private:
     quint64 m_pictureAsked = 0;
     QTimer m_pictureBudget;
     QElapsedTimer m_pictureStarted;
+    // Looks now and then whether the click's page still may hand off.
+    QTimer m_handOffWatch;
 };
 
 } // namespace lanque

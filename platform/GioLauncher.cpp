@@ -1,10 +1,16 @@
 #include "platform/GioLauncher.h"
 #include "platform/TerminalLines.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
@@ -13,6 +19,8 @@
 #include <gio/gio.h>
 #include <memory>
 #include <string>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -90,6 +98,108 @@ void closeAllOnExec() {
     closedir(descriptors);
 }
 
+// The first word of a desktop entry's Exec line, as a program to be found.
+QString programOf(const QString &exec) {
+    QString program = exec.trimmed().section(u' ', 0, 0);
+    if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))
+        program = program.mid(1, program.size() - 2);
+    return program;
+}
+
+// The [Desktop Entry] group's keys of `path`, as written (no locale, no escapes).
+QHash<QString, QString> desktopEntry(const QString &path) {
+    QHash<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    bool inEntry = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'['))
+            inEntry = line == u"[Desktop Entry]";
+        else if (inEntry && line.contains(u'='))
+            keys.insert(line.section(u'=', 0, 0).trimmed(), line.section(u'=', 1).trimmed());
+    }
+    return keys;
+}
+
+// The name of an application the desktop has registered for `scheme` whose
+// program cannot be started (missing, or not executable), which GIO passes
+// over as though nothing were registered; empty when there is none.
+QString unusableApplicationFor(const QString &scheme) {
+    const QString type = QStringLiteral("x-scheme-handler/") + scheme;
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString &folder : folders) {
+        const QDir applications(folder);
+        for (const QString &file :
+             applications.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
+            const QHash<QString, QString> entry = desktopEntry(applications.filePath(file));
+            if (entry.value(QStringLiteral("Hidden")) == u"true" ||
+                !entry.value(QStringLiteral("MimeType")).split(u';').contains(type))
+                continue;
+            const QString program = programOf(entry.value(QStringLiteral("Exec")));
+            if (!program.isEmpty() && QStandardPaths::findExecutable(program).isEmpty() &&
+                !(QFileInfo(program).isAbsolute() && QFileInfo(program).isExecutable()))
+                return entry.value(QStringLiteral("Name"), file);
+        }
+    }
+    return {};
+}
+
+// Whether a wait status says the program failed: an exit status other than
+// 0, or a signal.
+bool endedInFailure(int status) {
+    return (WIFEXITED(status) && WEXITSTATUS(status) != 0) || WIFSIGNALED(status);
+}
+
+// Reaps an application that was started, whenever it ends, and tells one that
+// ends with a failure within the limit. Deletes itself once it has reaped it.
+class ChildWatch final : public QObject {
+public:
+    ChildWatch(pid_t pid, std::chrono::milliseconds limit, std::function<void()> failedAtOnce)
+        : QObject(QCoreApplication::instance())
+        , m_pid(pid)
+        , m_limit(limit)
+        , m_failedAtOnce(std::move(failedAtOnce)) {
+        m_started.start();
+        const int descriptor = int(syscall(SYS_pidfd_open, pid, 0));
+        if (descriptor >= 0) {
+            m_descriptor = descriptor;
+            auto *ended = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+            connect(ended, &QSocketNotifier::activated, this, &ChildWatch::reap);
+            return;
+        }
+        // A kernel without process descriptors: it is asked now and then.
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            poll->setInterval(m_started.hasExpired(m_limit.count()) ? 1000 : 20);
+            reap();
+        });
+        poll->start(20);
+    }
+    ~ChildWatch() override {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+
+private:
+    void reap() {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return;
+        if (endedInFailure(status) && !m_started.hasExpired(m_limit.count()) && m_failedAtOnce)
+            m_failedAtOnce();
+        deleteLater();
+    }
+
+    const pid_t m_pid;
+    const std::chrono::milliseconds m_limit;
+    const std::function<void()> m_failedAtOnce;
+    QElapsedTimer m_started;
+    int m_descriptor = -1;
+};
+
 } // namespace
 
 struct GioLauncher::Gio {
@@ -97,7 +207,6 @@ struct GioLauncher::Gio {
     decltype(&g_desktop_app_info_get_type) desktopAppInfoType;
     decltype(&g_type_check_instance_is_a) isA;
     decltype(&g_desktop_app_info_launch_uris_as_manager) launchAsManager;
-    decltype(&g_child_watch_add) watchChild;
     decltype(&g_app_info_get_display_name) displayName;
     decltype(&g_app_info_get_executable) executable;
     decltype(&g_app_launch_context_new) newContext;
@@ -112,7 +221,8 @@ struct GioLauncher::Loaded {
     Gio gio{};
 };
 
-GioLauncher::GioLauncher() = default;
+GioLauncher::GioLauncher(std::chrono::milliseconds quitAtOnceLimit)
+    : m_quitAtOnceLimit(quitAtOnceLimit) {}
 
 // GIO stays loaded when it goes: its types cannot be unregistered.
 GioLauncher::~GioLauncher() = default;
@@ -135,7 +245,6 @@ const GioLauncher::Gio *GioLauncher::gio() {
         !resolve(gio.desktopAppInfoType, "g_desktop_app_info_get_type") ||
         !resolve(gio.isA, "g_type_check_instance_is_a") ||
         !resolve(gio.launchAsManager, "g_desktop_app_info_launch_uris_as_manager") ||
-        !resolve(gio.watchChild, "g_child_watch_add") ||
         !resolve(gio.displayName, "g_app_info_get_display_name") ||
         !resolve(gio.executable, "g_app_info_get_executable") ||
         !resolve(gio.newContext, "g_app_launch_context_new") ||
@@ -151,13 +260,18 @@ const GioLauncher::Gio *GioLauncher::gio() {
     return &m_loaded->gio;
 }
 
-HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
+HandOff GioLauncher::launch(const QString &scheme, const QString &address,
+                            LaterFailure laterFailure) {
     const Gio *gio = this->gio();
     if (!gio)
         return HandOff(HandOff::Outcome::LaunchFailed);
     GAppInfo *application = gio->defaultForScheme(scheme.toUtf8().constData());
-    if (!application)
+    if (!application) {
+        // Registered, and not to be started: the person is not told to install what they have.
+        if (const QString unusable = unusableApplicationFor(scheme); !unusable.isEmpty())
+            return HandOff(HandOff::Outcome::LaunchFailed, unusable);
         return HandOff(HandOff::Outcome::NoApplication);
+    }
     if (!gio->isA(reinterpret_cast<GTypeInstance *>(application), gio->desktopAppInfoType())) {
         gio->unref(application);
         return HandOff(HandOff::Outcome::NoApplication);
@@ -192,16 +306,26 @@ HandOff GioLauncher::launch(const QString &scheme, const QString &address) {
     // descriptors left as they are (each closes itself on exec), GLib spawns
     // it with posix_spawn: the program, engine and all, is not copied first.
     closeAllOnExec();
-    // GLib's child watch reaps it; nothing is left to do when it ends.
-    const auto spawned = [](GDesktopAppInfo *, GPid pid, gpointer functions) {
-        static_cast<const Gio *>(functions)->watchChild(
-            pid, [](GPid, gint, gpointer) {}, nullptr);
+    // Watched here: one that gives up at once is told, and each is reaped.
+    struct Spawn {
+        std::chrono::milliseconds limit;
+        std::function<void()> failedAtOnce;
+    } spawn{m_quitAtOnceLimit, {}};
+    // Told from the event loop, so never from inside launch().
+    if (laterFailure) {
+        spawn.failedAtOnce = [laterFailure = std::move(laterFailure), name] {
+            laterFailure(HandOff(HandOff::Outcome::QuitAtOnce, name));
+        };
+    }
+    const auto spawned = [](GDesktopAppInfo *, GPid pid, gpointer data) {
+        const Spawn &watch = *static_cast<const Spawn *>(data);
+        new ChildWatch(pid, watch.limit, watch.failedAtOnce);
     };
     const bool launched =
         gio->launchAsManager(reinterpret_cast<GDesktopAppInfo *>(application), &uris, context,
                              GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
                                          G_SPAWN_LEAVE_DESCRIPTORS_OPEN),
-                             nullptr, nullptr, spawned, const_cast<Gio *>(gio), &error);
+                             nullptr, nullptr, spawned, &spawn, &error);
     gio->unref(context);
     gio->unref(application);
     if (launched)

@@ -3,6 +3,7 @@
 #include "platform/DesktopServices.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 
 namespace lanque {
@@ -17,13 +18,20 @@ namespace lanque {
 // the one it has given itself since, for the engine.
 class GioLauncher final {
 public:
-    GioLauncher();
+    // An application that ends with a failure this soon after its start
+    // could not open the address: long enough for one that checks its
+    // arguments or its display, short of one the person used and closed.
+    static constexpr std::chrono::milliseconds QuitAtOnceLimit = std::chrono::seconds(2);
+
+    explicit GioLauncher(std::chrono::milliseconds quitAtOnceLimit = QuitAtOnceLimit);
     ~GioLauncher();
     GioLauncher(const GioLauncher &) = delete;
     GioLauncher &operator=(const GioLauncher &) = delete;
 
-    // `scheme` is the lower-case scheme of `address`.
-    HandOff launch(const QString &scheme, const QString &address);
+    // `scheme` is the lower-case scheme of `address`. An application that
+    // was started and ends with a failure within the limit is told to
+    // `laterFailure`.
+    HandOff launch(const QString &scheme, const QString &address, LaterFailure laterFailure);
 
 private:
     struct Gio;
@@ -32,6 +40,7 @@ private:
     struct Loaded;
     std::unique_ptr<Loaded> m_loaded;
     bool m_unavailable = false;
+    const std::chrono::milliseconds m_quitAtOnceLimit;
 };
 
 } // namespace lanque

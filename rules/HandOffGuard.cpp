@@ -11,6 +11,7 @@ HandOffGuard::HandOffGuard(Clock now)
 
 void HandOffGuard::grant(NavigationId navigation, QStringList schemes) {
     m_grant = Grant{navigation, std::move(schemes), std::nullopt};
+    m_taken = false;
 }
 
 void HandOffGuard::arrived(NavigationId navigation) {
@@ -30,7 +31,14 @@ bool HandOffGuard::take(const QString &address) {
     if (m_grant->arrivedAt && m_now() - *m_grant->arrivedAt > HandOffAfterArrival)
         return false;
     m_grant.reset();
+    m_taken = true;
     return true;
+}
+
+bool HandOffGuard::lapsed() const {
+    if (m_taken)
+        return false;
+    return !m_grant || (m_grant->arrivedAt && m_now() - *m_grant->arrivedAt > HandOffAfterArrival);
 }
 
 } // namespace lanque

@@ -39,6 +39,11 @@ public:
     void ended(NavigationId navigation);
     // Whether `address` may go to the desktop now; a grant that allows it is used up.
     bool take(const QString &address);
+    // The last grant was used: an address went to the desktop.
+    bool taken() const { return m_taken; }
+    // The last grant is over and was not used: its navigation ended with no
+    // page, or its page arrived longer ago than HandOffAfterArrival.
+    bool lapsed() const;
 
 private:
     struct Grant {
@@ -49,6 +54,7 @@ private:
 
     Clock m_now;
     std::optional<Grant> m_grant;
+    bool m_taken = false;
 };
 
 } // namespace lanque

@@ -98,14 +98,15 @@ private Q_SLOTS:
         const QString tooLong = QStringLiteral("callto://") + QString(200000, u'a');
         HandOff answer;
         const QByteArray said =
-            test::standardErrorOf([&] { answer = platform->shellOpen().open(tooLong); });
+            test::standardErrorOf([&] { answer = platform->shellOpen().open(tooLong, {}); });
         QCOMPARE(answer.outcome, HandOff::Outcome::TooLong);
         QCOMPARE(QString::fromUtf8(said),
                  QStringLiteral("lanque: the address is too long to hand to the desktop (200009 "
                                 "characters); nothing was handed over\n"));
         // The next hand-off is the only one: the long one never went.
-        QCOMPARE(handedFor([&] { platform->shellOpen().open(QStringLiteral("callto://next")); }),
-                 QStringLiteral("callto://next"));
+        QCOMPARE(
+            handedFor([&] { platform->shellOpen().open(QStringLiteral("callto://next"), {}); }),
+            QStringLiteral("callto://next"));
     }
 
     // Only the web and the messenger schemes go to the desktop: not a blank
@@ -120,8 +121,8 @@ private Q_SLOTS:
     void otherAddressesAreNotHandedOver() {
         QFETCH(QString, address);
         QCOMPARE(handedFor([&] {
-                     platform->shellOpen().open(address);
-                     platform->shellOpen().open(QStringLiteral("callto://next"));
+                     platform->shellOpen().open(address, {});
+                     platform->shellOpen().open(QStringLiteral("callto://next"), {});
                  }),
                  QStringLiteral("callto://next"));
     }
@@ -139,8 +140,8 @@ private Q_SLOTS:
         for (const QByteArray &name : ownVariables)
             qputenv(name, "set by the program");
         qputenv("HOME", "/changed/by/the/program");
-        const QString handed =
-            handedFor([&] { platform->shellOpen().open(QStringLiteral("callto://environment")); });
+        const QString handed = handedFor(
+            [&] { platform->shellOpen().open(QStringLiteral("callto://environment"), {}); });
         qputenv("HOME", home);
         QCOMPARE(handed, QStringLiteral("callto://environment"));
         const QStringList environment = desktop->environment();

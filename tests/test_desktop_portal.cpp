@@ -66,7 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         DesktopShellOpen sandboxed(true);
         portal.asked.clear();
-        QCOMPARE(sandboxed.open(address).outcome, HandOff::Outcome::Opened);
+        QCOMPARE(sandboxed.open(address, {}).outcome, HandOff::Outcome::Opened);
         QVERIFY(QTest::qWaitFor([&] { return !portal.asked.isEmpty(); }, 10000));
         QCOMPARE(portal.asked, QStringList{address});
         QVERIFY(desktop->handed().isEmpty());
@@ -77,7 +77,7 @@ private Q_SLOTS:
     void outsideASandboxThePortalIsNotAsked() {
         DesktopShellOpen unsandboxed(false);
         portal.asked.clear();
-        QCOMPARE(unsandboxed.open(QStringLiteral("callto://a%20b@c")).outcome,
+        QCOMPARE(unsandboxed.open(QStringLiteral("callto://a%20b@c"), {}).outcome,
                  HandOff::Outcome::Opened);
         QVERIFY(QTest::qWaitFor([&] { return !desktop->handed().isEmpty(); }, 10000));
         QCOMPARE(desktop->handed(), QStringList{QStringLiteral("callto://a%20b@c")});
@@ -88,9 +88,10 @@ private Q_SLOTS:
     void otherSchemesDoNotReachThePortal() {
         DesktopShellOpen sandboxed(true);
         portal.asked.clear();
-        QCOMPARE(sandboxed.open(QStringLiteral("smb://server/share")).outcome,
+        QCOMPARE(sandboxed.open(QStringLiteral("smb://server/share"), {}).outcome,
                  HandOff::Outcome::Refused);
-        QCOMPARE(sandboxed.open(QStringLiteral("callto://next")).outcome, HandOff::Outcome::Opened);
+        QCOMPARE(sandboxed.open(QStringLiteral("callto://next"), {}).outcome,
+                 HandOff::Outcome::Opened);
         QVERIFY(QTest::qWaitFor([&] { return !portal.asked.isEmpty(); }, 10000));
         QCOMPARE(portal.asked, QStringList{QStringLiteral("callto://next")});
     }

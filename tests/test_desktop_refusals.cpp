@@ -17,7 +17,8 @@ namespace {
 
 bool withoutBrowser = false;
 
-const QString NoQqClient = QStringLiteral("本机没有能打开QQ聊天的程序，请先安装QQ客户端。");
+// The desktop names a QQ client whose program is not there.
+const QString BrokenQqClient = QStringLiteral("无法启动“QQ”打开QQ聊天，请重新安装QQ客户端。");
 const QString NoBrowser = QStringLiteral("本机没有能打开网页的程序，请先安装网页浏览器。");
 
 } // namespace
@@ -44,18 +45,22 @@ private Q_SLOTS:
         if (!withoutBrowser)
             browserSchemes = {QStringLiteral("http"), QStringLiteral("https")};
         desktop = std::make_unique<test::RecordingDesktop>(
-            browserSchemes,
-            QList<test::RecordingDesktop::Application>{
-                // An entry whose program is not there: the desktop has no QQ client.
-                {QStringLiteral("qq"),
-                 QStringLiteral("QQ"),
-                 "/nonexistent/qq %u",
-                 {QStringLiteral("tencent")}},
-                // A program that cannot be started: its interpreter is missing.
-                {QStringLiteral("wangwang"),
-                 QStringLiteral("Broken Wangwang"),
-                 "broken-wangwang %u",
-                 {QStringLiteral("aliim"), QStringLiteral("wangwang")}}});
+            browserSchemes, QList<test::RecordingDesktop::Application>{
+                                // An entry whose program is not there: registered, and broken.
+                                {QStringLiteral("qq"),
+                                 QStringLiteral("QQ"),
+                                 "/nonexistent/qq %u",
+                                 {QStringLiteral("tencent")}},
+                                // A program that cannot be started: its interpreter is missing.
+                                {QStringLiteral("wangwang"),
+                                 QStringLiteral("Broken Wangwang"),
+                                 "broken-wangwang %u",
+                                 {QStringLiteral("aliim"), QStringLiteral("wangwang")}},
+                                // One that starts, and gives up at once.
+                                {QStringLiteral("skype"),
+                                 QStringLiteral("Fails"),
+                                 "/bin/false %u",
+                                 {QStringLiteral("callto")}}});
         QDir().mkpath(desktop->dir.filePath(QStringLiteral("bin")));
         test::RecordingDesktop::writeExecutable(
             desktop->dir.filePath(QStringLiteral("bin/broken-wangwang")),
@@ -75,16 +80,16 @@ private Q_SLOTS:
         shellOpen.reset();
     }
 
-    void aQqChatWithNoClientIsSaidInThePane() {
+    void aQqChatWithABrokenClientIsSaidInThePane() {
         if (withoutBrowser)
             QSKIP("the desktop without a browser is for the web pages");
         w->qq(w->c().cmdQliao, QStringLiteral("12345"));
         QVERIFY(QTest::qWaitFor([&] { return w->notice() && w->notice()->isVisible(); }, 20000));
-        QCOMPARE(w->notice()->text(), NoQqClient);
+        QCOMPARE(w->notice()->text(), BrokenQqClient);
         QVERIFY(w->server.targets.first().startsWith("/msgrd"));
         // It stays said: how the chat's navigation ended does not replace it.
         QTest::qWait(100);
-        QCOMPARE(w->notice()->text(), NoQqClient);
+        QCOMPARE(w->notice()->text(), BrokenQqClient);
         QVERIFY(desktop->handed().isEmpty());
     }
 
@@ -102,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(desktop->handed().isEmpty());
     }
 
-    void messengersWithNoApplicationAreSaidInABox_data() {
+    void messengersThatCannotOpenAreSaidInABox_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("said");
         QTest::newRow("msn") << QStringLiteral("cmdMSN")
@@ -111,10 +116,11 @@ private Q_SLOTS:
         QTest::newRow("yahoo") << QStringLiteral("cmdYahoo")
                                << QStringLiteral(
                                       "本机没有能打开Yahoo聊天的程序，请先安装Yahoo Messenger。");
-        QTest::newRow("skype") << QStringLiteral("cmdSkype")
-                               << QStringLiteral("本机没有能打开Skype语聊的程序，请先安装Skype。");
+        QTest::newRow("skype, which gives up at once")
+            << QStringLiteral("cmdSkype")
+            << QStringLiteral("“Fails”没能打开Skype语聊，请检查Skype能否正常使用。");
     }
-    void messengersWithNoApplicationAreSaidInABox() {
+    void messengersThatCannotOpenAreSaidInABox() {
         QFETCH(QString, button);
         QFETCH(QString, said);
         const WindowModel &c = w->c();

@@ -4,6 +4,8 @@
 #include "tests/support/PaneFixture.h"
 #include "tests/support/TestMain.h"
 
+#include <QSignalSpy>
+
 using namespace lanque;
 using test::LoopbackServer;
 using test::PaneFixture;
@@ -89,6 +91,46 @@ private Q_SLOTS:
         f.clockAhead = 3s;
         QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened,
                                   QStringList{QStringLiteral("tencent://refreshed")}, 20000);
+    }
+
+    // A click for an application whose chance is over with nothing handed
+    // off is told so, once: at once when it led elsewhere or found no page,
+    // and once its page has had its time after arriving.
+    void aClickThatHandsNothingOffIsTold_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("toldAtOnce");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("led elsewhere by the server") << "/to-skype" << true << true;
+        QTest::newRow("led elsewhere by its script") << "/script-to-skype" << true << true;
+        QTest::newRow("led elsewhere by its refresh") << "/refresh-to-skype" << true << true;
+        QTest::newRow("a page that stays") << "/page" << false << true;
+        // Positive controls: the client got the address.
+        QTest::newRow("the client, by the server") << "/to-client" << false << false;
+        QTest::newRow("the client, by a slow refresh")
+            << "/slow-refresh-to-client" << false << false;
+    }
+    void aClickThatHandsNothingOffIsTold() {
+        QFETCH(QString, path);
+        QFETCH(bool, toldAtOnce);
+        QFETCH(bool, told);
+        PaneFixture f;
+        QSignalSpy nothing(&f.pane, &BrowserPane::handedOffNothing);
+        const NavigationId id = f.pane.Navigate(server.url(path), {QStringLiteral("tencent")});
+        QVERIFY(f.waitForCompletions(1));
+        if (toldAtOnce)
+            QTRY_COMPARE_WITH_TIMEOUT(nothing.size(), 1, 5000);
+        else
+            QCOMPARE(nothing.size(), 0); // the page still has its time
+        // A slow refresh reaches the client within it.
+        if (path == u"/slow-refresh-to-client")
+            QTRY_COMPARE_WITH_TIMEOUT(f.desktop.opened.size(), 1, 20000);
+        f.clockAhead = 6s;
+        if (told)
+            QTRY_COMPARE_WITH_TIMEOUT(nothing.size(), 1, 5000);
+        QTest::qWait(600); // past two looks of the pane's
+        QCOMPARE(nothing.size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(nothing.first().first().value<NavigationId>(), id);
     }
 
     // A page's refresh elsewhere is refused; the same refresh to the client,

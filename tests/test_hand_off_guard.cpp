@@ -67,6 +67,35 @@ const QList<GuardCase> GuardCases{
     {"a grant of no scheme", {grantOfNothing(0ms), refused(100ms, Qq)}},
 };
 
+// Where a grant stands at `at`, after `events`: used, over unused, or neither.
+struct ChanceCase {
+    const char *name;
+    QList<Event> events;
+    std::chrono::milliseconds at;
+    bool taken;
+    bool lapsed;
+};
+
+const QList<ChanceCase> ChanceCases{
+    {"under way", {grant(0ms)}, 14000ms, false, false},
+    {"used", {grant(0ms), handedOff(100ms, Qq)}, 20000ms, true, false},
+    {"refused an address, still open", {grant(0ms), refused(100ms, Skype)}, 200ms, false, false},
+    {"ended with no page", {grant(0ms), end(100ms)}, 100ms, false, true},
+    {"5 s after the page arrived", {grant(0ms), arrive(7000ms)}, 12000ms, false, false},
+    {"later than that", {grant(0ms), arrive(7000ms)}, 12001ms, false, true},
+    {"used after the page arrived",
+     {grant(0ms), arrive(7000ms), handedOff(8000ms, Qq)},
+     20000ms,
+     true,
+     false},
+    {"a new grant is open again",
+     {grant(0ms), handedOff(100ms, Qq), grant(200ms, 2)},
+     300ms,
+     false,
+     false},
+    {"nothing granted", {}, 0ms, false, true},
+};
+
 } // namespace
 
 class TestHandOffGuard : public QObject {
@@ -83,7 +112,31 @@ private Q_SLOTS:
         std::chrono::steady_clock::time_point now{};
         const auto start = now;
         HandOffGuard guard([&now] { return now; });
-        for (const Event &event : GuardCases.at(index).events) {
+        play(guard, now, start, GuardCases.at(index).events);
+    }
+
+    // Whether a click's chance to reach its application was used, or is over unused.
+    void theChance_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < ChanceCases.size(); ++i)
+            QTest::newRow(ChanceCases.at(i).name) << i;
+    }
+    void theChance() {
+        QFETCH(int, index);
+        const ChanceCase &chance = ChanceCases.at(index);
+        std::chrono::steady_clock::time_point now{};
+        const auto start = now;
+        HandOffGuard guard([&now] { return now; });
+        play(guard, now, start, chance.events);
+        now = start + chance.at;
+        QCOMPARE(guard.taken(), chance.taken);
+        QCOMPARE(guard.lapsed(), chance.lapsed);
+    }
+
+private:
+    static void play(HandOffGuard &guard, std::chrono::steady_clock::time_point &now,
+                     std::chrono::steady_clock::time_point start, const QList<Event> &events) {
+        for (const Event &event : events) {
             now = start + event.at;
             switch (event.kind) {
             case Event::Grant:

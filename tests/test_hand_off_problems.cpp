@@ -79,6 +79,14 @@ private Q_SLOTS:
             Said::Box, QStringLiteral("无法启动“Firefox”打开网页，请重新安装网页浏览器。"));
         row("directory page, no browser", "lblDaohang", Outcome::NoApplication, none, Said::Box,
             QStringLiteral("本机没有能打开网页的程序，请先安装网页浏览器。"));
+        // Started, and gave up at once.
+        row("qq chat, quit at once", "cmdQliao", Outcome::QuitAtOnce, QStringLiteral("QQ"),
+            Said::QqPane, QStringLiteral("“QQ”没能打开QQ聊天，请检查QQ客户端能否正常使用。"));
+        row("wangwang message, quit at once", "cmdTliao", Outcome::QuitAtOnce,
+            QStringLiteral("AliIM"), Said::WangwangStatus,
+            QStringLiteral("“AliIM”没能打开旺旺信息，请检查阿里旺旺能否正常使用。"));
+        row("msn, quit at once", "cmdMSN", Outcome::QuitAtOnce, QStringLiteral("aMSN"), Said::Box,
+            QStringLiteral("“aMSN”没能打开MSN聊天，请检查MSN Messenger能否正常使用。"));
         // GIO that could not be loaded names no application.
         row("qq chat, no desktop library", "cmdQliao", Outcome::LaunchFailed, none, Said::QqPane,
             QStringLiteral("本机没有能打开QQ聊天的程序，请先安装QQ客户端。"));
@@ -143,6 +151,55 @@ private Q_SLOTS:
         QCOMPARE(f.platform.shell.opened.size() + f.visiblePane().navigations.size() +
                      f.hiddenPane().navigations.size(),
                  1);
+    }
+
+    // A browser that gives up right after its start is said in a box, for the
+    // latest page only.
+    void aBrowserThatGivesUpAtOnceIsSaid_data() {
+        QTest::addColumn<QString>("control");
+        for (const char *control : {"cmdQgp", "cmdAbout", "lblAD", "lblDaohang"})
+            QTest::newRow(control) << QString::fromLatin1(control);
+    }
+    void aBrowserThatGivesUpAtOnceIsSaid() {
+        QFETCH(QString, control);
+        WindowFixture f;
+        QVERIFY(f.shown);
+        clickWithInput(f, control);
+        clickWithInput(f, control);
+        QCOMPARE(f.platform.shell.opened.size(), 2);
+        QVERIFY(f.platform.infoBoxes.shown.isEmpty());
+        f.platform.shell.failLater(0, QStringLiteral("Firefox"));
+        QVERIFY(f.platform.infoBoxes.shown.isEmpty());
+        f.platform.shell.failLater(1, QStringLiteral("Firefox"));
+        QCOMPARE(f.infoPrompts(), QStringList{QStringLiteral(
+                                      "“Firefox”没能打开网页，请检查网页浏览器能否正常使用。")});
+    }
+
+    // A message whose page led to no client says so in the status, for the
+    // latest message only.
+    void aMessageThatHandsNothingOffIsSaid_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wangwang") << QStringLiteral("cmdTliao")
+                                  << QStringLiteral(
+                                         "旺旺信息没能打开：服务没有转到阿里旺旺，请稍后再试。");
+        QTest::newRow("trade messenger")
+            << QStringLiteral("cmdAlichn")
+            << QStringLiteral("贸易通信息没能打开：服务没有转到贸易通，请稍后再试。");
+    }
+    void aMessageThatHandsNothingOffIsSaid() {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        WindowFixture f;
+        QVERIFY(f.shown);
+        clickWithInput(f, control);
+        const NavigationId first = f.hiddenPane().lastId;
+        clickWithInput(f, control);
+        f.hiddenPane().handNothingOff(first);
+        QCOMPARE(f.controls().lblTStatus->text(), QStringLiteral("准备ing..."));
+        f.hiddenPane().handNothingOff(f.hiddenPane().lastId);
+        QCOMPARE(f.controls().lblTStatus->text(), text);
+        QVERIFY(f.platform.infoBoxes.shown.isEmpty());
     }
 
     // The last click decides: what became of an earlier click's hand-off is not said.

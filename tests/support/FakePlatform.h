@@ -51,6 +51,9 @@ public:
         Q_EMIT handOffFailed(id, answer);
         Q_EMIT NavigateComplete2(id, address, Ended::NotOpened);
     }
+    // As the engine's pane does when a navigation's chance to reach its
+    // application is over, unused.
+    void handNothingOff(NavigationId id) { Q_EMIT handedOffNothing(id); }
     void stopEngine() {
         stopped = true;
         Q_EMIT engineStopped();
@@ -86,15 +89,23 @@ public:
     QuestionId lastId = 0;
 };
 
-// Records every address; each is answered with `answer`.
+// Records every address; each is answered with `answer`, and what the
+// desktop would tell of it later can be told with failLater().
 class FakeShellOpen final : public ShellOpen {
 public:
-    HandOff open(const QString &address) override {
+    HandOff open(const QString &address, LaterFailure laterFailure) override {
         opened.append(address);
+        laterFailures.append(std::move(laterFailure));
         return answer;
+    }
+    // The application started for address `index` gave up at once.
+    void failLater(qsizetype index, const QString &application) {
+        if (const LaterFailure &failure = laterFailures.at(index))
+            failure(HandOff(HandOff::Outcome::QuitAtOnce, application));
     }
     QStringList opened;
     HandOff answer;
+    QList<LaterFailure> laterFailures;
 };
 
 class FakeInfoBox final : public InfoBox {

@@ -1,0 +1,127 @@
+// What the desktop's open action says of an application, on a desktop of the
+// test's own: one that cannot be started is named as such, and one that
+// gives up right after its start is told later, within the limit only.
+#include "platform/DesktopShellOpen.h"
+#include "tests/support/RecordingDesktop.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+using namespace lanque;
+using namespace std::chrono_literals;
+using Outcome = HandOff::Outcome;
+using test::RecordingDesktop;
+
+Q_DECLARE_METATYPE(HandOff::Outcome)
+
+namespace {
+
+// The limit the tests give the launcher: short, so nothing waits long.
+constexpr std::chrono::milliseconds QuitLimit = 600ms;
+
+} // namespace
+
+class TestDesktopLaunch : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir programs;
+    std::unique_ptr<RecordingDesktop> desktop;
+
+    // A shell script of the test's own.
+    QByteArray script(const QString &name, const QByteArray &body) const {
+        const QString path = programs.filePath(name);
+        RecordingDesktop::writeExecutable(path, "#!/bin/sh\n" + body + "\n");
+        return path.toUtf8();
+    }
+    // A program that may not be run.
+    QByteArray notExecutable() const {
+        const QByteArray path = script(QStringLiteral("plain"), "exit 0");
+        QFile::setPermissions(QString::fromUtf8(path), QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        desktop = std::make_unique<RecordingDesktop>(
+            QStringList{QStringLiteral("callto")},
+            QList<RecordingDesktop::Application>{
+                {QStringLiteral("false"),
+                 QStringLiteral("Fails"),
+                 "/bin/false %u",
+                 {QStringLiteral("msnim")}},
+                {QStringLiteral("true"),
+                 QStringLiteral("Succeeds"),
+                 "/bin/true %u",
+                 {QStringLiteral("ymsgr")}},
+                {QStringLiteral("missing"),
+                 QStringLiteral("Missing"),
+                 "/nonexistent/missing %u",
+                 {QStringLiteral("tencent")}},
+                {QStringLiteral("slow"),
+                 QStringLiteral("Fails late"),
+                 script(QStringLiteral("slow"), "sleep 1; exit 3") + " %u",
+                 {QStringLiteral("aliim")}},
+                {QStringLiteral("soon"),
+                 QStringLiteral("Fails soon"),
+                 script(QStringLiteral("soon"), "sleep 0.2; exit 3") + " %u",
+                 {QStringLiteral("wangwang")}},
+                {QStringLiteral("killed"),
+                 QStringLiteral("Killed"),
+                 script(QStringLiteral("killed"), "kill -9 $$") + " %u",
+                 {QStringLiteral("https")}},
+                {QStringLiteral("plain"),
+                 QStringLiteral("Not executable"),
+                 notExecutable() + " %u",
+                 {QStringLiteral("http")}},
+            });
+    }
+
+    // What open() answers at once, and what it tells later within the limit.
+    void whatBecameOfIt_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<Outcome>("now");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("toldLater");
+        const auto row = [](const char *name, const char *address, Outcome now, const char *named,
+                            bool toldLater) {
+            QTest::newRow(name) << QString::fromLatin1(address) << now << QString::fromLatin1(named)
+                                << toldLater;
+        };
+        row("an application that works", "callto://bob", Outcome::Opened, "Recorder", false);
+        row("one that ends well at once", "ymsgr:sendIM?bob", Outcome::Opened, "Succeeds", false);
+        row("one that fails at once", "msnim:add?contact=bob", Outcome::Opened, "Fails", true);
+        row("one that fails within the limit", "wangwang:bob", Outcome::Opened, "Fails soon", true);
+        row("one that fails after the limit", "aliim:bob", Outcome::Opened, "Fails late", false);
+        row("one killed at once", "https://example.com/", Outcome::Opened, "Killed", true);
+        row("one whose program is missing", "tencent://message/?uin=1", Outcome::LaunchFailed,
+            "Missing", false);
+        row("one whose program is not executable", "http://example.com/", Outcome::LaunchFailed,
+            "Not executable", false);
+    }
+    void whatBecameOfIt() {
+        QFETCH(QString, address);
+        QFETCH(Outcome, now);
+        QFETCH(QString, named);
+        QFETCH(bool, toldLater);
+        DesktopShellOpen shell(false, QuitLimit);
+        QList<HandOff> later;
+        const HandOff answer =
+            shell.open(address, [&later](const HandOff &failure) { later.append(failure); });
+        QCOMPARE(answer.outcome, now);
+        QCOMPARE(answer.application, named);
+        // Never from inside the call.
+        QVERIFY(later.isEmpty());
+        if (toldLater) {
+            QTRY_COMPARE_WITH_TIMEOUT(later.size(), 1, 5000);
+            QCOMPARE(later.first().outcome, Outcome::QuitAtOnce);
+            QCOMPARE(later.first().application, named);
+        }
+        // Past the limit, and past the end of the one that fails late.
+        QTest::qWait(int((QuitLimit + 700ms).count()));
+        QCOMPARE(later.size(), toldLater ? 1 : 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopLaunch)
+
+#include "test_desktop_launch.moc"
