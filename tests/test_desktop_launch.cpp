@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace lanque;
 using namespace std::chrono_literals;
@@ -41,7 +43,12 @@ class TestDesktopLaunch : public QObject {
     }
 
 private Q_SLOTS:
+    // Where the application that fails late writes the descriptors it has.
+    QString descriptorsPath() const { return programs.filePath(QStringLiteral("descriptors")); }
+
     void initTestCase() {
+        // A session bus that is not there, whatever the machine has.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
         desktop = std::make_unique<RecordingDesktop>(
             QStringList{QStringLiteral("callto")},
             QList<RecordingDesktop::Application>{
@@ -49,17 +56,15 @@ private Q_SLOTS:
                  QStringLiteral("Fails"),
                  "/bin/false %u",
                  {QStringLiteral("msnim")}},
-                {QStringLiteral("true"),
-                 QStringLiteral("Succeeds"),
-                 "/bin/true %u",
-                 {QStringLiteral("ymsgr")}},
                 {QStringLiteral("missing"),
                  QStringLiteral("Missing"),
                  "/nonexistent/missing %u",
                  {QStringLiteral("tencent")}},
                 {QStringLiteral("slow"),
                  QStringLiteral("Fails late"),
-                 script(QStringLiteral("slow"), "sleep 1; exit 3") + " %u",
+                 script(QStringLiteral("slow"),
+                        "ls /proc/$$/fd > '" + descriptorsPath().toUtf8() + "'; sleep 1; exit 3") +
+                     " %u",
                  {QStringLiteral("aliim")}},
                 {QStringLiteral("soon"),
                  QStringLiteral("Fails soon"),
@@ -87,8 +92,9 @@ private Q_SLOTS:
             QTest::newRow(name) << QString::fromLatin1(address) << now << QString::fromLatin1(named)
                                 << toldLater;
         };
+        // It writes down the address and ends well, at once.
         row("an application that works", "callto://bob", Outcome::Opened, "Recorder", false);
-        row("one that ends well at once", "ymsgr:sendIM?bob", Outcome::Opened, "Succeeds", false);
+        row("none registered", "ymsgr:sendIM?bob", Outcome::NoApplication, "", false);
         row("one that fails at once", "msnim:add?contact=bob", Outcome::Opened, "Fails", true);
         row("one that fails within the limit", "wangwang:bob", Outcome::Opened, "Fails soon", true);
         row("one that fails after the limit", "aliim:bob", Outcome::Opened, "Fails late", false);
@@ -98,6 +104,45 @@ private Q_SLOTS:
         row("one whose program is not executable", "http://example.com/", Outcome::LaunchFailed,
             "Not executable", false);
     }
+    // The application has only the descriptors it is given, not one the
+    // program opened without asking it to close on exec.
+    void theApplicationInheritsNoDescriptor() {
+        const int leaked = ::open("/dev/null", O_RDONLY); // no O_CLOEXEC
+        QVERIFY(leaked >= 0);
+        const int kept = ::dup2(leaked, 57);
+        QCOMPARE(kept, 57);
+        QFile::remove(descriptorsPath());
+        DesktopShellOpen shell(false, QuitLimit);
+        QCOMPARE(shell.open(QStringLiteral("aliim:bob"), {}).outcome, Outcome::Opened);
+        QStringList descriptors;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(descriptors = RecordingDesktop::linesOf(descriptorsPath())).isEmpty(), 5000);
+        ::close(kept);
+        ::close(leaked);
+        QVERIFY2(descriptors.contains(QStringLiteral("2")), qPrintable(descriptors.join(u' ')));
+        QVERIFY2(!descriptors.contains(QStringLiteral("57")), qPrintable(descriptors.join(u' ')));
+        QVERIFY2(!descriptors.contains(QString::number(leaked)),
+                 qPrintable(descriptors.join(u' ')));
+    }
+
+    // In a sandbox the portal opens addresses; with no session bus to reach
+    // it, nothing is opened, and that is said.
+    void thePortalWithoutABusOpensNothing() {
+        DesktopShellOpen sandboxed(true, QuitLimit);
+        QCOMPARE(sandboxed.open(QStringLiteral("callto://bob"), {}).outcome, Outcome::LaunchFailed);
+    }
+
+    // Either sign of a sandbox is enough.
+    void aSnapIsASandbox() {
+        if (QFile::exists(QStringLiteral("/.flatpak-info")))
+            QSKIP("this machine is a Flatpak sandbox");
+        qunsetenv("SNAP");
+        QVERIFY(!runningInSandbox());
+        qputenv("SNAP", "/snap/lanque/1");
+        QVERIFY(runningInSandbox());
+        qunsetenv("SNAP");
+    }
+
     void whatBecameOfIt() {
         QFETCH(QString, address);
         QFETCH(Outcome, now);
