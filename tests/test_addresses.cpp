@@ -1,10 +1,12 @@
 #include "addresses/ServiceAddresses.h"
+#include "addresses/ServiceReach.h"
 #include "tests/support/TestSettings.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 using namespace lanque;
 
@@ -20,6 +22,35 @@ class TestAddresses : public QObject {
     }
 
 private Q_SLOTS:
+    // The reach of a build: the web's two ports, and each port a service host
+    // names, one by one; nothing between them.
+    void theReachHasTheSettingsPorts_data() {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("reached");
+        for (const auto &[port, reached] : {std::pair{80, true},
+                                            {443, true},
+                                            {8081, true},
+                                            {79, false},
+                                            {81, false},
+                                            {442, false},
+                                            {444, false},
+                                            {8080, false},
+                                            {8082, false}})
+            QTest::newRow(qPrintable(QString::number(port))) << port << reached;
+    }
+    void theReachHasTheSettingsPorts() {
+        QFETCH(int, port);
+        QFETCH(bool, reached);
+        // The Wangwang host of the tests' settings is on port 8081.
+        const ServiceReach reach = serviceReachFor(test::testSettings());
+        const bool inAny =
+            std::any_of(reach.ports.cbegin(), reach.ports.cend(), [port](const PortRange &range) {
+                return port >= range.first && port <= range.last;
+            });
+        QCOMPARE(inAny, reached);
+        QCOMPARE(reach.sites, test::testSettings().ServiceSites);
+    }
+
     void builds_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");

@@ -109,6 +109,28 @@ private Q_SLOTS:
             QStringLiteral("callto://next"));
     }
 
+    // The system takes an argument of up to 131,071 bytes, its end aside:
+    // the longest goes, one byte more does not.
+    void theLongestAddressTheDesktopTakes_data() {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("handed");
+        QTest::newRow("the longest") << 32 * 4096 - 1 << true;
+        QTest::newRow("a byte more") << 32 * 4096 << false;
+    }
+    void theLongestAddressTheDesktopTakes() {
+        QFETCH(int, bytes);
+        QFETCH(bool, handed);
+        const QString address = QStringLiteral("callto://") + QString(bytes - 9, u'a');
+        HandOff answer;
+        const QString got = handedFor([&] {
+            (void)test::standardErrorOf([&] { answer = platform->shellOpen().open(address, {}); });
+            if (!handed) // the next one shows the long one never went
+                platform->shellOpen().open(QStringLiteral("callto://next"), {});
+        });
+        QCOMPARE(answer.outcome, handed ? HandOff::Outcome::Opened : HandOff::Outcome::TooLong);
+        QCOMPARE(got, handed ? address : QStringLiteral("callto://next"));
+    }
+
     // Only the web and the messenger schemes go to the desktop: not a blank
     // page, not a script, not another application's scheme. The next address
     // is then the only one handed over.
