@@ -170,21 +170,25 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("lanque"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LANQUE_VERSION));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "蓝鹊在线聊天工具: QQ and Wangwang presence, chats and messages, and the MSN, Yahoo and "
-        "Skype applications, in one small window.\n\n"
-        "With --wangwang it opens no window: it asks whether each Wangwang account is online, "
-        "four at a time, and prints one line for each in the order given,\n"
-        "  ACCOUNT<TAB>online, ACCOUNT<TAB>offline or ACCOUNT<TAB>failed.\n"
-        "With --watch it then asks again every SECONDS (60, at least 30) and prints a line, "
-        "with the local time, only when an account's answer changes; a run of failures is "
-        "printed once, and keeps the last answer. Ctrl-C, SIGTERM or SIGHUP end it.\n"
-        "Exit status: 0 when every account was answered (by the last round of a watch), 1 when "
-        "a question failed or standard output could not be written, 2 for a usage error. For "
-        "example:\n"
-        "  lanque --wangwang seller1 seller2\n"
-        "  cut -f1 accounts.tsv | lanque --wangwang - --json\n"
-        "  systemd-run --user lanque --wangwang --watch --notify seller1"));
+    parser.setApplicationDescription(
+        QString::fromUtf8(
+            "蓝鹊在线聊天工具: QQ and Wangwang presence, chats and messages, and the MSN, Yahoo "
+            "and "
+            "Skype applications, in one small window.\n\n"
+            "With --wangwang it opens no window: it asks whether each Wangwang account is online, "
+            "four at a time, and prints one line for each in the order given,\n"
+            "  ACCOUNT<TAB>online, ACCOUNT<TAB>offline or ACCOUNT<TAB>failed.\n"
+            "With --watch it then asks again every SECONDS (%1, at least %2) and prints a line, "
+            "with the local time, only when an account's answer changes; a run of failures is "
+            "printed once, and keeps the last answer. Ctrl-C, SIGTERM or SIGHUP end it.\n"
+            "Exit status: 0 when every account was answered (by the last round of a watch), 1 when "
+            "a question failed or standard output could not be written, 2 for a usage error. For "
+            "example:\n"
+            "  lanque --wangwang seller1 seller2\n"
+            "  cut -f1 accounts.tsv | lanque --wangwang - --json\n"
+            "  systemd-run --user lanque --wangwang --watch --notify seller1")
+            .arg(DefaultWatchSeconds)
+            .arg(ShortestWatchSeconds));
     // Not Qt's own help option: its --help-all lists Qt's options, which
     // this parser would then refuse.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -203,8 +207,9 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
                        "too-many-redirects, too-large, http-error or not-a-status-picture."));
     const QCommandLineOption watch(
         QStringLiteral("watch"),
-        QStringLiteral("With --wangwang: asks again every SECONDS (60 when left out, at least %1) "
+        QStringLiteral("With --wangwang: asks again every SECONDS (%1 when left out, at least %2) "
                        "and prints only the changes, with their time, until stopped.")
+            .arg(DefaultWatchSeconds)
             .arg(ShortestWatchSeconds),
         QStringLiteral("[=SECONDS]"));
     const QCommandLineOption notify(

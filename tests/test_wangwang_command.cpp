@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -437,6 +438,10 @@ private Q_SLOTS:
         QVERIFY2(r.out.contains("  --watch[=SECONDS]     With --wangwang: asks again"),
                  r.out.constData());
         QVERIFY(!r.out.contains("<[=SECONDS]>"));
+        // The interval it takes when none is given, and the shortest it takes.
+        const QString help = QString::fromUtf8(r.out).simplified();
+        QVERIFY(help.contains(u"every SECONDS (60 when left out, at least 30)"));
+        QVERIFY(help.contains(u"every SECONDS (60, at least 30)"));
     }
     void watchUsageErrors() {
         QFETCH(QStringList, arguments);
@@ -619,6 +624,33 @@ private Q_SLOTS:
         program.waitForFinished(5000);
         said += program.readAllStandardError();
         QCOMPARE(said.count('\n'), 1);
+    }
+
+    // Each round starts an interval after the last one started, however long
+    // its answers took: a slow service does not stretch the watch.
+    void roundsAreTimedFromTheirStart() {
+        QProcess program;
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
+                              QStringLiteral("--watch-milliseconds=1000"),
+                              QStringLiteral("slow-watched")}); // each answer takes 800 ms
+        QVERIFY(program.waitForStarted(10000));
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> asked;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                while (askedAbout(QStringLiteral("slow-watched")) > asked.size())
+                    asked.append(clock.elapsed());
+                return asked.size() >= 4;
+            },
+            20000));
+        program.kill();
+        program.waitForFinished(5000);
+        // From the start: a second apart. From the end, 1.8 s.
+        for (qsizetype i = 1; i < asked.size(); ++i) {
+            const qint64 gap = asked.at(i) - asked.at(i - 1);
+            QVERIFY2(gap > 600 && gap < 1400, qPrintable(QString::number(gap)));
+        }
     }
 
     // Ctrl-C ends it at once, with nothing said.

@@ -596,14 +596,16 @@ private Q_SLOTS:
             QTest::qWait(0);
             leave(passed);
         }
+        // The rest is 150 ms: a pointer that passes in 100 ms is not at rest.
         enter(target);
-        QTest::qWait(int(frmCX::RestBeforeAClick.count() / 3));
+        QTest::qWait(100);
         leave(target);
-        QTest::qWait(int(frmCX::RestBeforeAClick.count() * 2));
+        QTest::qWait(300);
         QCOMPARE(pane.prepared, 0);
-        // At rest on it.
+        // At rest on it, and soon ready: a rest twice as long is too long.
         enter(target);
-        QTRY_COMPARE_WITH_TIMEOUT(pane.prepared, 1, 2000);
+        QTest::qWait(250);
+        QCOMPARE(pane.prepared, 1);
         leave(target);
         // Focus reaching it.
         target->setFocus(Qt::TabFocusReason);
