@@ -98,6 +98,23 @@ private Q_SLOTS:
         QTest::newRow("20 ms") << 20 << 20;
         QTest::newRow("half a second") << 500 << 500;
     }
+    // What a playing picture costs a second counts a short frame at the time
+    // it is shown: four frames of 320 x 320 are 1 Mpx/s at 100 ms, 5 at 20.
+    void theRateCountsFramesAsShown_data() {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("10 ms, shown 100") << 10 << true;
+        QTest::newRow("20 ms") << 20 << false;
+        QTest::newRow("100 ms") << 100 << true;
+    }
+    void theRateCountsFramesAsShown() {
+        QFETCH(int, delayMs);
+        QFETCH(bool, shown);
+        QCOMPARE(
+            decodeBoundedPicture(gifOfOneColour({320, 320}, {320, 320}, 4, delayMs)).has_value(),
+            shown);
+    }
+
     void frameTimes() {
         QFETCH(int, delayMs);
         QFETCH(int, shownMs);
