@@ -98,6 +98,21 @@ private Q_SLOTS:
         QTest::newRow("20 ms") << 20 << 20;
         QTest::newRow("half a second") << 500 << 500;
     }
+    // A code can be the next free one only after a code it grows from: right
+    // after a clear there is none, and the picture is none.
+    void theNextFreeCodeNeedsAPreviousOne_data() {
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("after a colour") << QList<int>{4, 0, 6, 5} << true;
+        QTest::newRow("right after a clear") << QList<int>{4, 6, 5} << false;
+        QTest::newRow("right after a second clear") << QList<int>{4, 0, 4, 6, 5} << false;
+    }
+    void theNextFreeCodeNeedsAPreviousOne() {
+        QFETCH(QList<int>, codes);
+        QFETCH(bool, shown);
+        QCOMPARE(decodeBoundedPicture(test::gifOfCodes(QSize(3, 1), codes)).has_value(), shown);
+    }
+
     // What a playing picture costs a second counts a short frame at the time
     // it is shown: four frames of 320 x 320 are 1 Mpx/s at 100 ms, 5 at 20.
     void theRateCountsFramesAsShown_data() {

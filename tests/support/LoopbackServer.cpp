@@ -300,6 +300,15 @@ QByteArray codesOfOneColour(qint64 pixels) {
 
 } // namespace
 
+QByteArray gifOfCodes(QSize frame, const QList<int> &codes) {
+    CodePacker packer;
+    for (const int code : codes)
+        packer.put(code, 3);
+    GifWriter gif(frame, {Qt::green});
+    gif.frame(frame, 100, packer.packed());
+    return gif.end();
+}
+
 QByteArray gifOfOneColour(QSize screen, QSize frame, int frames, int delayMs) {
     const QByteArray codes = codesOfOneColour(qint64(frame.width()) * frame.height());
     GifWriter gif(screen, {Qt::green});

@@ -89,6 +89,10 @@ QByteArray gzipOfZeros(int mebibytes);
 // its picture is a few kilobytes.
 QByteArray gifOfOneColour(QSize screen, QSize frame, int frames, int delayMs);
 
+// A one-frame GIF of `frame`'s size whose LZW codes are `codes`, each of
+// three bits (4 is the clear code, 5 the end, 6 the first free one).
+QByteArray gifOfCodes(QSize frame, const QList<int> &codes);
+
 // A one-frame GIF of colour 0 whose codes make `pixels` pixels, however many
 // the frame has.
 QByteArray gifWhoseCodesMake(QSize frame, qint64 pixels);
