@@ -86,10 +86,6 @@ private:
     const QStringList m_sites;
 };
 
-// What a page may keep in the main process before the next page gets a
-// fresh profile: more than a plain chat adds, less than a page can store.
-constexpr qint64 StorageAllowanceKiB = 48 * 1024;
-
 class Session final : public EngineSession {
 public:
     explicit Session(const EngineOptions &options)

@@ -14,22 +14,15 @@ namespace lanque::engine {
 
 SessionProfiles::SessionProfiles(Configure configure, qint64 allowanceKiB)
     : m_configure(std::move(configure))
-    , m_allowanceKiB(allowanceKiB) {}
+    , m_level(allowanceKiB) {}
 
 SessionProfiles::~SessionProfiles() = default;
 
 QWebEngineProfile &SessionProfiles::forNewPage() {
-    const qint64 resident = residentKiB(QStringLiteral("self"));
-    if (m_levelKiB < 0) {
-        // Before the first page: what it costs the process is taken to be
-        // the allowance, until a later page shows what it was.
-        m_levelKiB = resident + m_allowanceKiB;
-    } else if (m_currentHasHadPages && resident > m_levelKiB + m_allowanceKiB) {
+    if (m_level.freshProfileFor(residentKiB(QStringLiteral("self")), m_currentHasHadPages)) {
         QWebEngineProfile *spent = m_current.get();
         m_spent.emplace(spent, std::move(m_current));
         dropIfUnused(spent);
-    } else if (m_currentHasHadPages) {
-        m_levelKiB = std::min(m_levelKiB, resident);
     }
     prepare();
     return *m_current;
@@ -80,8 +73,7 @@ void SessionProfiles::giveMemoryBack() {
             QCoreApplication::instance(),
             [self] {
                 if (self)
-                    self->m_levelKiB =
-                        std::max(self->m_levelKiB, residentKiB(QStringLiteral("self")));
+                    self->m_level.profileGone(residentKiB(QStringLiteral("self")));
             },
             Qt::QueuedConnection);
     });

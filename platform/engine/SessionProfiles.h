@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/StorageLevel.h"
+
 #include <QObject>
 #include <functional>
 #include <map>
@@ -40,15 +42,11 @@ private:
     void giveMemoryBack();
 
     const Configure m_configure;
-    const qint64 m_allowanceKiB;
+    StorageLevel m_level;
     std::unique_ptr<QWebEngineProfile> m_current;
     // Profiles no new page gets, until their last page has gone.
     std::map<QWebEngineProfile *, std::unique_ptr<QWebEngineProfile>> m_spent;
     std::map<const QWebEngineProfile *, int> m_pages;
-    // The process's memory with no page's storage in it: the lowest seen when
-    // a page was to be made on a profile that has had one, and no less than
-    // what is left each time a profile has gone.
-    qint64 m_levelKiB = -1;
     bool m_currentHasHadPages = false;
     int m_made = 0;
 };
