@@ -2,7 +2,10 @@
 // descendants, never by another process of the same user beside it.
 #include "platform/gate/PeerOwner.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -94,6 +97,46 @@ private Q_SLOTS:
             return Question{inodeFrom(report[0]), child};
         });
         QCOMPARE(held, 1);
+    }
+
+    // The processes are read again no sooner than 250 ms after the last
+    // read: a child started since is seen then, not before.
+    void aNewChildIsSeenOnceTheProcessesAreReadAgain() {
+        struct Seen {
+            char before = -1, after = -1;     // held: 1, not: 0
+            qint64 beforeMs = 0, afterMs = 0; // since the first read
+        } seen;
+        int answer[2];
+        QVERIFY(pipe(answer) == 0);
+        const pid_t asker = fork();
+        if (asker == 0) {
+            QElapsedTimer clock;
+            (void)descendantHolds(1); // no socket's: the processes are read now
+            clock.start();
+            int report[2];
+            Seen found;
+            if (pipe(report) == 0) {
+                const pid_t child = socketHolder(report[1]);
+                const quint64 inode = inodeFrom(report[0]);
+                found.beforeMs = clock.elapsed();
+                found.before = descendantHolds(inode) ? 1 : 0;
+                QThread::msleep(ulong(std::max<qint64>(0, 350 - clock.elapsed())));
+                found.afterMs = clock.elapsed();
+                found.after = descendantHolds(inode) ? 1 : 0;
+                end(child);
+            }
+            (void)!write(answer[1], &found, sizeof found);
+            _exit(0);
+        }
+        close(answer[1]);
+        const bool answered = read(answer[0], &seen, sizeof seen) == ssize_t(sizeof seen);
+        close(answer[0]);
+        waitpid(asker, nullptr, 0);
+        QVERIFY(answered);
+        if (seen.beforeMs > 200 || seen.afterMs > 450)
+            QSKIP("the machine was too slow to tell 250 ms from twice that");
+        QCOMPARE(seen.before, char(0));
+        QCOMPARE(seen.after, char(1));
     }
 };
 
