@@ -5,7 +5,10 @@
 #include "tests/support/RecordingDesktop.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -125,6 +128,32 @@ private Q_SLOTS:
                  qPrintable(descriptors.join(u' ')));
     }
 
+    // A launch the system refuses is said as failed, naming the application,
+    // not as opened: here the program's environment and a long address
+    // together pass what the system lets a new program have (E2BIG), in a
+    // copy of this test started with such an environment.
+    void aLaunchTheSystemRefusesIsSaid() {
+        const long argumentMax = sysconf(_SC_ARG_MAX);
+        QVERIFY(argumentMax > 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Variables of at most 96 KiB (one may have 128) up to 64 KiB short of
+        // the limit: enough to start, not with a 120 KiB address besides.
+        qint64 room = argumentMax - 64 * 1024;
+        for (const QString &name : environment.keys())
+            room -= name.size() + environment.value(name).size() + 2 + qint64(sizeof(char *));
+        for (int i = 0; room > 1024; ++i) {
+            const qsizetype size = qsizetype(std::min<qint64>(96 * 1024, room - 512));
+            environment.insert(QStringLiteral("LANQUE_FILLER_%1").arg(i), QString(size, u'x'));
+            room -= size + 32 + qint64(sizeof(char *));
+        }
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--launch-too-much")});
+        QVERIFY(copy.waitForFinished(20000));
+        QCOMPARE(copy.exitCode(), 0);
+        QCOMPARE(copy.readAllStandardOutput(), QByteArray("LaunchFailed Recorder\n"));
+    }
+
     // In a sandbox the portal opens addresses; with no session bus to reach
     // it, nothing is opened, and that is said.
     void thePortalWithoutABusOpensNothing() {
@@ -167,6 +196,22 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopLaunch)
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    // The copy aLaunchTheSystemRefusesIsSaid starts: one launch of an address
+    // that fits the desktop's bound, with the environment it was given.
+    if (argc == 2 && qstrcmp(argv[1], "--launch-too-much") == 0) {
+        DesktopShellOpen shell(false);
+        const HandOff answer =
+            shell.open(QStringLiteral("callto://") + QString(120 * 1024, u'a'), {});
+        const char *outcome = answer.outcome == Outcome::LaunchFailed ? "LaunchFailed"
+                              : answer.outcome == Outcome::Opened     ? "Opened"
+                                                                      : "other";
+        std::printf("%s %s\n", outcome, qPrintable(answer.application));
+        return 0;
+    }
+    TestDesktopLaunch tests;
+    return QTest::qExec(&tests, argc, argv);
+}
 
 #include "test_desktop_launch.moc"
