@@ -139,6 +139,8 @@ private Q_SLOTS:
         row(QStringLiteral("QQ在线查询"), "panel");
         row(QStringLiteral("请输入查询的QQ帐号或QQ群号:"), "label");
         row(QStringLiteral("请输入查询的QQ帐号或QQ群号"), "combo box");
+        // Its editor, which has the focus at start, is named as the box is.
+        row(QStringLiteral("请输入查询的QQ帐号或QQ群号"), "text");
         row(QStringLiteral("查询是否在线"), "push button");
         row(QStringLiteral("临时聊天"), "push button");
         row(QStringLiteral("立即加入Q群"), "push button");
@@ -146,6 +148,7 @@ private Q_SLOTS:
         row(QStringLiteral("蓝鹊在线聊天工具"), "graphic");
         row(QStringLiteral("旺旺在线查询"), "panel");
         row(QStringLiteral("请输入查询的旺旺号"), "combo box");
+        row(QStringLiteral("请输入查询的旺旺号"), "text");
         row(QStringLiteral("发送旺旺信息"), "push button");
         row(QStringLiteral("发送贸易通信息"), "push button");
         row(QStringLiteral("状态"), "panel");
