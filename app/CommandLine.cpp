@@ -173,8 +173,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[]) {
     parser.setApplicationDescription(
         QString::fromUtf8(
             "蓝鹊在线聊天工具: QQ and Wangwang presence, chats and messages, and the MSN, Yahoo "
-            "and "
-            "Skype applications, in one small window.\n\n"
+            "and Skype applications, in one small window.\n\n"
             "With --wangwang it opens no window: it asks whether each Wangwang account is online, "
             "four at a time, and prints one line for each in the order given,\n"
             "  ACCOUNT<TAB>online, ACCOUNT<TAB>offline or ACCOUNT<TAB>failed.\n"

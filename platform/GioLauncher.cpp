@@ -139,8 +139,8 @@ QString unusableApplicationFor(const QString &scheme) {
                 !entry.value(QStringLiteral("MimeType")).split(u';').contains(type))
                 continue;
             const QString program = programOf(entry.value(QStringLiteral("Exec")));
-            if (!program.isEmpty() && QStandardPaths::findExecutable(program).isEmpty() &&
-                !(QFileInfo(program).isAbsolute() && QFileInfo(program).isExecutable()))
+            // An absolute path is found as itself, when it is executable.
+            if (!program.isEmpty() && QStandardPaths::findExecutable(program).isEmpty())
                 return entry.value(QStringLiteral("Name"), file);
         }
     }
@@ -153,15 +153,18 @@ bool endedInFailure(int status) {
     return (WIFEXITED(status) && WEXITSTATUS(status) != 0) || WIFSIGNALED(status);
 }
 
-// Reaps an application that was started, whenever it ends, and tells one that
-// ends with a failure within the limit. Deletes itself once it has reaped it.
+// Reaps an application that was started, whenever it ends, and tells
+// `laterFailure` of one that ends with a failure within the limit, from the
+// event loop. Deletes itself once it has reaped it.
 class ChildWatch final : public QObject {
 public:
-    ChildWatch(pid_t pid, std::chrono::milliseconds limit, std::function<void()> failedAtOnce)
+    ChildWatch(pid_t pid, std::chrono::milliseconds limit, LaterFailure laterFailure,
+               QString application)
         : QObject(QCoreApplication::instance())
         , m_pid(pid)
         , m_limit(limit)
-        , m_failedAtOnce(std::move(failedAtOnce)) {
+        , m_laterFailure(std::move(laterFailure))
+        , m_application(std::move(application)) {
         m_started.start();
         const int descriptor = int(syscall(SYS_pidfd_open, pid, 0));
         if (descriptor >= 0) {
@@ -188,14 +191,15 @@ private:
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) != m_pid)
             return;
-        if (endedInFailure(status) && !m_started.hasExpired(m_limit.count()) && m_failedAtOnce)
-            m_failedAtOnce();
+        if (endedInFailure(status) && !m_started.hasExpired(m_limit.count()) && m_laterFailure)
+            m_laterFailure(HandOff(HandOff::Outcome::QuitAtOnce, m_application));
         deleteLater();
     }
 
     const pid_t m_pid;
     const std::chrono::milliseconds m_limit;
-    const std::function<void()> m_failedAtOnce;
+    const LaterFailure m_laterFailure;
+    const QString m_application;
     QElapsedTimer m_started;
     int m_descriptor = -1;
 };
@@ -309,17 +313,12 @@ HandOff GioLauncher::launch(const QString &scheme, const QString &address,
     // Watched here: one that gives up at once is told, and each is reaped.
     struct Spawn {
         std::chrono::milliseconds limit;
-        std::function<void()> failedAtOnce;
-    } spawn{m_quitAtOnceLimit, {}};
-    // Told from the event loop, so never from inside launch().
-    if (laterFailure) {
-        spawn.failedAtOnce = [laterFailure = std::move(laterFailure), name] {
-            laterFailure(HandOff(HandOff::Outcome::QuitAtOnce, name));
-        };
-    }
+        LaterFailure laterFailure;
+        QString application;
+    } spawn{m_quitAtOnceLimit, std::move(laterFailure), name};
     const auto spawned = [](GDesktopAppInfo *, GPid pid, gpointer data) {
         const Spawn &watch = *static_cast<const Spawn *>(data);
-        new ChildWatch(pid, watch.limit, watch.failedAtOnce);
+        new ChildWatch(pid, watch.limit, watch.laterFailure, watch.application);
     };
     const bool launched =
         gio->launchAsManager(reinterpret_cast<GDesktopAppInfo *>(application), &uris, context,
