@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "platform/GioLauncher.h"
 #include "platform/TerminalLines.h"
 
 #include <QCoreApplication>
@@ -16,16 +17,10 @@ bool runningAsRoot() {
     return geteuid() == 0;
 }
 
-void prepareEngineEnvironment(bool asRoot) {
-    // Everything is drawn in software, the browser panes included. Without
-    // this, starting the engine makes Qt's X11 layer bring up OpenGL, which
-    // loads Mesa's software renderer: some 30 MiB for nothing shown.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    if (!asRoot)
-        return;
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    terminal::say(terminal::SandboxOff);
+void prepareStartEnvironment(bool asRoot) {
+    keepGioFromStartingABus();
+    if (asRoot)
+        terminal::say(terminal::SandboxOff);
 }
 
 void sayWhenNoChineseFont() {

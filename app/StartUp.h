@@ -8,11 +8,12 @@ class QTranslator;
 
 namespace lanque {
 
-// Settles what Qt and the browser engine read from the environment, before the
-// application object exists. Running as root, the engine's sandbox cannot
-// work, so it is turned off, and one line on standard error says so; for
-// everyone else it stays on.
-void prepareEngineEnvironment(bool runningAsRoot);
+// Settles, before the application object exists or any thread runs, the one
+// thing the program's own process reads from its environment that it may
+// not find there: a session bus for GIO. Running as root, the engine process
+// turns its sandbox off, which cannot work then: one line on standard error
+// says so; for everyone else it stays on.
+void prepareStartEnvironment(bool runningAsRoot);
 
 bool runningAsRoot();
 

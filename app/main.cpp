@@ -14,7 +14,7 @@ int main(int argc, char *argv[]) {
     if (const auto exitCode = lanque::refuseWithoutDisplay())
         return *exitCode;
     lanque::quietenTheToolkit();
-    lanque::prepareEngineEnvironment(lanque::runningAsRoot());
+    lanque::prepareStartEnvironment(lanque::runningAsRoot());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanque"));
     // Wayland's app id and the desktop entry's name: docks and task switchers

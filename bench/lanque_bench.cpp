@@ -64,7 +64,7 @@ class WatchedPlatform final : public Platform {
 public:
     explicit WatchedPlatform(const EndpointSettings &settings)
         : m_reach(serviceReachFor(settings))
-        , m_engine(EngineHost::installedModulePath(), m_reach) {}
+        , m_engine(EngineHost::installedProgramPath(), m_reach) {}
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override {
         auto pane = std::make_unique<EnginePane>(m_engine, desktop, host);
         visiblePane = pane.get();
@@ -100,7 +100,7 @@ private:
 } // namespace
 
 int main(int argc, char *argv[]) {
-    prepareEngineEnvironment(runningAsRoot());
+    prepareStartEnvironment(runningAsRoot());
     QApplication application(argc, argv);
     QTranslator toolkitTexts;
     speakChineseInTheToolkit(application, toolkitTexts);

@@ -1,52 +1,101 @@
 #pragma once
 
-#include "platform/EngineModule.h"
-#include "platform/ModuleLoader.h"
+#include "platform/EngineSession.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <map>
 #include <memory>
+
+class QProcess;
+class QTemporaryDir;
 
 namespace lanque {
 
-// Loads the engine module and starts the engine the first time a pane needs
-// it, then keeps both for the life of the program.
-class EngineHost {
-public:
-    EngineHost(QString modulePath, ServiceReach reach, RendererLimits renderers = {});
-    ~EngineHost();
-    EngineHost(const EngineHost &) = delete;
-    EngineHost &operator=(const EngineHost &) = delete;
+namespace channel {
+class FrameChannel;
+enum class Message : quint16;
+} // namespace channel
 
-    // Null when the module cannot be loaded; the reason went to standard error once.
+class RemoteLoader;
+
+// How the engine process is kept. Tests shorten them; the program keeps these.
+struct EngineProcessLimits {
+    // Started on intent and given no page: it ends this long after.
+    std::chrono::milliseconds unused = std::chrono::seconds(60);
+    // Its last page given back (each pane's page goes once idle for a
+    // minute): it ends this long after, unless a click comes first.
+    std::chrono::milliseconds afterLastPage = std::chrono::seconds(2);
+    // It answers the window within this, or it is taken to be stuck and ended.
+    std::chrono::milliseconds answer = std::chrono::seconds(10);
+    // Asked to end, it has this long before it is killed.
+    std::chrono::milliseconds quit = std::chrono::seconds(3);
+    // Processes in a row that end before they are ready: then the engine has
+    // stopped for good.
+    int failedStarts = 3;
+};
+
+// The browser engine as the window sees it: a process of its own, started
+// when a pane is about to need it and ended once the panes are idle; a new
+// one for the next click after it ended, or after it died. The window's
+// process never loads the engine, and never changes its own environment.
+class EngineHost final : public QObject, public EngineSession {
+    Q_OBJECT
+public:
+    EngineHost(QString programPath, ServiceReach reach, RendererLimits renderers = {},
+               EngineProcessLimits limits = {});
+    ~EngineHost() override;
+
+    // Null once the engine has stopped for good; else the engine, started
+    // now if it was not running.
     EngineSession *session();
-    // Loads the module, starts the engine and gets its first profile ready,
-    // each a step of its own from the event loop, so that the window answers
-    // between them. session() does at once what is left.
-    void prepare();
-    bool isStarted() const { return m_session != nullptr; }
+    // Starts the engine process from the event loop, if none runs, and has
+    // it get its first profile ready; returns at once.
+    void prepare() override;
+    std::unique_ptr<EngineLoader> createLoader(QWidget *host, std::chrono::milliseconds timeLimit,
+                                               Callbacks callbacks) override;
+
+    bool isStarted() const;
+    // The engine process now, or 0.
+    qint64 processId() const;
     // The engine can render nothing any more; said once on standard error.
     void markStopped();
-    // Stopped, or it could not be loaded or started: no page will render.
-    bool hasStopped() const { return m_stopped || m_failed; }
+    // Stopped, or it could not be found: no page will render.
+    bool hasStopped() const { return m_stopped; }
 
-    // Where this build's module lies, relative to the running executable.
-    static QString installedModulePath();
+    // Where this build's engine program lies, relative to the running executable.
+    static QString installedProgramPath();
 
 private:
-    // False when the module cannot be loaded or its helper is missing.
-    bool loadModule();
+    friend class RemoteLoader;
 
-    ModuleLoader m_loader;
-    EngineOptions m_options;
-    EngineModule *m_module = nullptr;
-    // Declared after the loader so the pages and profile go first; the module
-    // itself stays mapped until the program exits.
-    std::unique_ptr<EngineSession> m_session;
-    bool m_failed = false;
+    bool start();
+    void send(channel::Message message, const QByteArray &payload = {});
+    void onMessage(channel::Message message, const QByteArray &payload);
+    void onProcessEnded();
+    void end();
+    void closePage(quint32 page);
+    void keepOrEnd();
+
+    const QString m_program;
+    const EngineOptions m_options;
+    const EngineProcessLimits m_limits;
+    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<channel::FrameChannel> m_channel;
+    std::unique_ptr<QTemporaryDir> m_storage;
+    std::map<quint32, RemoteLoader *> m_pages; // of the running process
+    quint32 m_lastPage = 0;
+    bool m_ready = false;
+    bool m_ending = false;
+    bool m_hadPages = false;
+    int m_failedStarts = 0;
     bool m_stopped = false;
-    bool m_preparing = false;
-    QObject m_steps; // the context of the preparing steps: they go with the host
+    QTimer m_idle;
+    QTimer m_quit;
+    QTimer m_ping;
+    QElapsedTimer m_heard;
 };
 
 } // namespace lanque

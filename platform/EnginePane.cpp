@@ -11,20 +11,15 @@ namespace lanque {
 
 // One click's navigation: where it was sent, what that click may hand to the desktop,
 // and the engine's page that loads it.
-class EnginePane::ClickNavigation final : public NavigationGuard {
+class EnginePane::ClickNavigation final {
 public:
     ClickNavigation(EnginePane &pane, NavigationId navigation, QString sentTo,
                     const QStringList &mayLeadTo)
         : id(navigation)
         , address(std::move(sentTo))
         , mayHandOff(!mayLeadTo.isEmpty())
-        , handOffs(pane.m_clock)
-        , m_pane(pane) {
+        , handOffs(pane.m_clock) {
         handOffs.grant(id, mayLeadTo);
-    }
-
-    bool acceptInPane(const QString &to, Lead lead, bool mainFrame) override {
-        return m_pane.accept(*this, to, lead, mainFrame);
     }
 
     const NavigationId id;
@@ -34,9 +29,6 @@ public:
     bool underWay = true;
     bool onShow = false;                  // its document is what the visible pane shows
     std::unique_ptr<EngineLoader> loader; // last: it goes first, and the page can ask nothing then
-
-private:
-    EnginePane &m_pane;
 };
 
 // The pane's notices and pictures: each takes the place of its page.
@@ -139,12 +131,15 @@ NavigationId EnginePane::Navigate(const QString &address, const QStringList &may
     m_click = std::make_unique<ClickNavigation>(*this, id, address, mayLeadTo);
     ClickNavigation &click = *m_click;
     click.loader = session->createLoader(
-        m_host, click, m_timeLimit,
+        m_host, m_timeLimit,
         {.finished = [this, &click](NavigationId done, const QString &reached,
                                     Ended ended) { onFinished(click, done, reached, ended); },
          .arrived = [&click](NavigationId arrived) { click.handOffs.arrived(arrived); },
-         .lost = [this, &click](bool forGood) { onRendererLost(click, forGood); }});
-    click.loader->load(id, address);
+         .lost = [this, &click](bool forGood) { onRendererLost(click, forGood); },
+         .asked = [this,
+                   &click](const QString &to, Lead lead, bool mainFrame,
+                           bool mayHandOff) { onAsked(click, to, lead, mainFrame, mayHandOff); }});
+    click.loader->load(id, address, mayLeadTo);
     return id;
 }
 
@@ -198,13 +193,15 @@ void EnginePane::onRendererLost(ClickNavigation &click, bool forGood) {
     });
 }
 
-bool EnginePane::accept(ClickNavigation &click, const QString &address, Lead lead, bool mainFrame) {
+void EnginePane::onAsked(ClickNavigation &click, const QString &address, Lead lead, bool mainFrame,
+                         bool mayHandOff) {
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
-        return true;
+        return;
     case SchemeRoute::Desktop:
-        // Only where the click asked to go, within its time, and once.
-        if (click.handOffs.take(address)) {
+        // Only where the click asked to go, within its time, and once: as
+        // the engine found, and as this pane finds.
+        if (mayHandOff && click.handOffs.take(address)) {
             const HandOff answer = m_desktop.open(address, laterFailureOf(click.id));
             if (!answer.opened())
                 reportHandOffFailedLater(click.id, answer);
@@ -217,7 +214,7 @@ bool EnginePane::accept(ClickNavigation &click, const QString &address, Lead lea
                 click.onShow = false;
                 m_idle.start();
             }
-            return false;
+            return;
         }
         break;
     case SchemeRoute::Refused:
@@ -226,7 +223,6 @@ bool EnginePane::accept(ClickNavigation &click, const QString &address, Lead lea
     // The click's own navigation led there: it ends now, not at its time limit.
     if (mainFrame && lead != Lead::PageAction)
         endUnderWayLater(click, Ended::Refused, address);
-    return false;
 }
 
 void EnginePane::endUnderWayLater(const ClickNavigation &click, Ended how, const QString &reached) {

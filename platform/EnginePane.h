@@ -2,7 +2,7 @@
 
 #include "platform/BoundedPicture.h"
 #include "platform/BrowserPane.h"
-#include "platform/EngineModule.h"
+#include "platform/EngineSession.h"
 #include "platform/PaneSurface.h"
 #include "rules/HandOffGuard.h"
 
@@ -57,7 +57,9 @@ private:
     // nothing it does reaches anyone. With `keepWhatItShows`, a page on show
     // stays as a still picture until the new click's own answer takes its place.
     void endPage(bool keepWhatItShows);
-    bool accept(ClickNavigation &click, const QString &address, Lead lead, bool mainFrame);
+    // The engine refused the page an address this pane must hear of.
+    void onAsked(ClickNavigation &click, const QString &address, Lead lead, bool mainFrame,
+                 bool mayHandOff);
     void onFinished(ClickNavigation &click, NavigationId id, const QString &reached, Ended ended);
     void onRendererLost(ClickNavigation &click, bool forGood);
     // Ends the page's navigation as `how` once the engine is out of the call

@@ -68,9 +68,8 @@ bool interpreterMissing(const QString &program) {
     return !QFileInfo(QFile::decodeName(interpreter)).isExecutable();
 }
 
-// Where the desktop has no session bus, GIO would try to start one at every
-// launch (dbus-launch, a copy of the whole program each time), only to tell
-// it of the launch: it is told there is none.
+} // namespace
+
 void keepGioFromStartingABus() {
     if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         return;
@@ -79,6 +78,8 @@ void keepGioFromStartingABus() {
         return;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
+
+namespace {
 
 // Every descriptor of the program's is closed in the application: it
 // inherits none, even one a library opened without saying so.
@@ -259,7 +260,6 @@ const GioLauncher::Gio *GioLauncher::gio() {
         m_unavailable = true;
         return nullptr;
     }
-    keepGioFromStartingABus();
     m_loaded = std::move(loaded);
     return &m_loaded->gio;
 }

@@ -16,6 +16,12 @@ namespace lanque {
 //
 // The application gets the environment this program was started with, not
 // the one it has given itself since, for the engine.
+// Where the desktop has no session bus, GIO would try to start one at every
+// launch (dbus-launch, a copy of the whole program each time), only to tell
+// it of the launch: it is told there is none. Called at start, before any
+// thread runs; the application still gets the environment as it was.
+void keepGioFromStartingABus();
+
 class GioLauncher final {
 public:
     // An application that ends with a failure this soon after its start

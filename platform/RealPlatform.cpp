@@ -5,9 +5,9 @@
 namespace lanque {
 
 RealPlatform::RealPlatform(QLocale systemLocale, const EndpointSettings &settings,
-                           QString engineModule)
+                           QString engineProgram)
     : m_reach(serviceReachFor(settings))
-    , m_engine(std::move(engineModule), m_reach)
+    , m_engine(std::move(engineProgram), m_reach)
     , m_numericTest(std::move(systemLocale)) {}
 
 RealPlatform::~RealPlatform() = default;

@@ -15,9 +15,9 @@ namespace lanque {
 class RealPlatform final : public Platform {
 public:
     // The panes and the presence questions reach the service sites only. The
-    // engine module is looked for where this build installs it.
+    // engine program is looked for where this build installs it.
     RealPlatform(QLocale systemLocale, const EndpointSettings &settings,
-                 QString engineModule = EngineHost::installedModulePath());
+                 QString engineProgram = EngineHost::installedProgramPath());
 
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override;
     std::unique_ptr<BrowserPane> createHiddenPane() override;

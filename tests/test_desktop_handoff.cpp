@@ -188,7 +188,7 @@ private Q_SLOTS:
 #include "test_desktop_handoff.moc"
 
 int main(int argc, char *argv[]) {
-    prepareEngineEnvironment(runningAsRoot());
+    prepareStartEnvironment(runningAsRoot());
     test::XServer xServer;
     xServerProblem = xServer.start();
     if (xServerProblem.isEmpty())

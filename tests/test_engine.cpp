@@ -227,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(f.waitForCompletions(1));
         QCOMPARE(f.completions.first().id, id);
         QVERIFY(!f.completions.first().loaded);
-        QVERIFY(!f.engine.isStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.engine.isStarted(), 10000);
     }
 
     void visiblePaneShowsTheImageAtItsOwnSize() {

@@ -80,9 +80,9 @@ QByteArray storingPage(const QByteArray &kind) {
                        "() => next(i + 1)) : done(); next(0);");
 }
 
-// This process's resident memory, in MiB: the engine's main process.
-qint64 residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
+// The engine process's resident memory, in MiB.
+qint64 residentMiB(qint64 engine) {
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(engine));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE) >> 20;
@@ -95,7 +95,7 @@ class TestEngineStorage : public QObject {
 
 private Q_SLOTS:
     // What a page stored goes once a later click has retired the page: the
-    // main process holds at most 64 MiB more than after a plain chat.
+    // engine process holds at most 64 MiB more than after a plain chat.
     void whatAPageStoresGoesWithIt_data() {
         QTest::addColumn<QByteArray>("kind");
         for (const char *kind : {"buffers", "blobs", "caches", "databases"})
@@ -124,6 +124,9 @@ private Q_SLOTS:
         QVERIFY(loadAndWait(QStringLiteral("/plain")));
         QVERIFY(loadAndWait(QStringLiteral("/plain-again")));
         QTest::qWait(500);
+        const qint64 engine = w.platform.engine.processId();
+        QVERIFY(engine > 0);
+        const auto residentMiB = [engine] { return ::residentMiB(engine); };
         const qint64 afterPlain = residentMiB();
         QVERIFY(loadAndWait(QStringLiteral("/storing/") + QString::fromLatin1(kind)));
         QTRY_VERIFY_WITH_TIMEOUT(page.targets.contains("/report/stored"), 60000);

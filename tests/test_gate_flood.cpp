@@ -1,6 +1,7 @@
 // Another user floods the engine's gate with connections: the window answers,
 // a presence question and a chat still work, the program stays idle, and it
 // holds no more descriptors than before.
+#include "tests/support/EngineProcesses.h"
 #include "tests/support/EngineWindow.h"
 #include "tests/support/ProcessTree.h"
 #include "tests/support/TestMain.h"
@@ -31,8 +32,9 @@ int openDescriptors() {
 }
 
 // The gate's port, from what the engine was told as it started.
-quint16 gatePort() {
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+// The gate's port, as the engine process's flags name it.
+quint16 gatePort(qint64 engine) {
+    const QByteArray flags = test::environmentOf(engine, "QTWEBENGINE_CHROMIUM_FLAGS");
     const QByteArray mark = "--proxy-server=socks5://127.0.0.1:";
     const qsizetype at = flags.indexOf(mark);
     if (at < 0)
@@ -143,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(w.shown);
         w.qq(w.c().cmdQliao, QStringLiteral("55556"));
         QTRY_VERIFY_WITH_TIMEOUT(w.allBlue(), 20000);
-        const quint16 port = gatePort();
+        const quint16 port = gatePort(w.platform.engine.processId());
         QVERIFY(port != 0);
         Greeter one(port, 100);
         Greeter two(port, 100);
@@ -165,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(w.shown);
         w.qq(w.c().cmdQliao, QStringLiteral("55556"));
         QTRY_VERIFY_WITH_TIMEOUT(w.allBlue(), 20000);
-        const quint16 port = gatePort();
+        const quint16 port = gatePort(w.platform.engine.processId());
         QVERIFY2(port != 0, qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").constData());
         const int descriptors = openDescriptors();
 

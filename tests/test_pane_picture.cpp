@@ -33,7 +33,7 @@ private Q_SLOTS:
         QFETCH(int, budgetMs);
         QFETCH(bool, shown);
         // The engine is never started: a picture needs none.
-        EngineHost engine(EngineHost::installedModulePath(), test::loopbackSites());
+        EngineHost engine(EngineHost::installedProgramPath(), test::loopbackSites());
         test::FakeShellOpen desktop;
         QWidget host;
         host.resize(121, 59);

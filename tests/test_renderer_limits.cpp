@@ -160,30 +160,33 @@ private Q_SLOTS:
             [&] { return !f.completions.isEmpty() && lastEnded(f) == Ended::Loaded; }, 30000));
     }
 
-    // A page that has the program keep its memory, in blobs, loses its
-    // renderer, and the program what it kept for it.
+    // A page that has the engine process keep its memory, in blobs, loses
+    // its renderer, and the engine process what it kept for it.
     void aPageCannotMakeTheProgramHoldMemory() {
         PaneFixture f(true, 1min);
         QSignalSpy lost(&f.pane, &BrowserPane::contentLost);
         f.pane.Navigate(site.url(QStringLiteral("/page?before")));
         QVERIFY(f.waitForCompletions(1));
-        const double before = test::residentMiB();
+        const qint64 engine = f.engine.processId();
+        QVERIFY(engine > 0);
+        const double before = test::residentMiB(engine);
         double most = before;
         f.pane.Navigate(site.url(QStringLiteral("/blob-hog")));
         QVERIFY(QTest::qWaitFor(
             [&] {
-                most = std::max(most, test::residentMiB());
+                most = std::max(most, test::residentMiB(engine));
                 return !lost.isEmpty();
             },
             60000));
-        qInfo("program: %.0f MiB before, %.0f MiB at most, %.0f MiB after; blobs: %s", before, most,
-              test::residentMiB(), site.targets.last().constData());
+        qInfo("engine process: %.0f MiB before, %.0f MiB at most, %.0f MiB after; blobs: %s",
+              before, most, test::residentMiB(engine), site.targets.last().constData());
         // The ceiling, and what a few more blobs add before the next look.
         QVERIFY2(most - before < 384 + 256, qPrintable(QString::number(most - before)));
         f.pane.Navigate(site.url(QStringLiteral("/page?after-blobs")));
         QVERIFY(QTest::qWaitFor(
             [&] { return f.completions.size() == 3 && lastEnded(f) == Ended::Loaded; }, 30000));
-        QTRY_VERIFY_WITH_TIMEOUT(test::residentMiB() - before < 128, 10000);
+        QCOMPARE(f.engine.processId(), engine);
+        QTRY_VERIFY_WITH_TIMEOUT(test::residentMiB(engine) - before < 128, 10000);
     }
 
     // A page that fills the script heap loses its renderer, and the report

@@ -1,5 +1,5 @@
-// What the program settles in its environment before Qt starts, for root and
-// for everyone else, whoever runs the tests.
+// What the program says and settles before Qt starts, for root and for
+// everyone else, whoever runs the tests: its environment stays its own.
 #include "app/StartUp.h"
 #include "tests/support/StandardError.h"
 
@@ -11,29 +11,33 @@ class TestStartUp : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() {
-        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-        qunsetenv("QT_XCB_GL_INTEGRATION");
-    }
+    void init() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
 
     void sandboxIsOffForRootOnly_data() {
         QTest::addColumn<bool>("root");
-        QTest::addColumn<bool>("sandboxOff");
         QTest::addColumn<QByteArray>("said");
-        QTest::newRow("root") << true << true
+        QTest::newRow("root") << true
                               << QByteArray("lanque: running as root, so the browser sandbox is "
                                             "turned off\n");
-        QTest::newRow("anyone else") << false << false << QByteArray();
+        QTest::newRow("anyone else") << false << QByteArray();
     }
     void sandboxIsOffForRootOnly() {
         QFETCH(bool, root);
-        QFETCH(bool, sandboxOff);
         QFETCH(QByteArray, said);
-        const QByteArray printed = standardErrorOf([&] { lanque::prepareEngineEnvironment(root); });
+        const QByteArray printed = standardErrorOf([&] { lanque::prepareStartEnvironment(root); });
         QCOMPARE(printed, said);
-        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), sandboxOff);
-        // Drawing stays in software for everyone.
-        QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
+    }
+
+    // The engine's switches are the engine process's own: the window's
+    // environment, which the applications it starts get, has none of them.
+    void theEnginesVariablesAreNotTheWindows() {
+        for (const bool root : {true, false}) {
+            (void)standardErrorOf([root] { lanque::prepareStartEnvironment(root); });
+            for (const char *name :
+                 {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS",
+                  "QTWEBENGINEPROCESS_PATH", "LANQUE_ENGINE_HELPER", "QT_XCB_GL_INTEGRATION"})
+                QVERIFY2(!qEnvironmentVariableIsSet(name), name);
+        }
     }
 
     // Of the toolkit's own messages, only the critical ones reach the
@@ -49,12 +53,6 @@ private Q_SLOTS:
         });
         qInstallMessageHandler(testsOwn);
         QCOMPARE(printed, QByteArray("lanque: something is badly wrong\n"));
-    }
-
-    void aUsersOwnGraphicsChoiceIsKept() {
-        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
-        (void)standardErrorOf([] { lanque::prepareEngineEnvironment(false); });
-        QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("xcb_egl"));
     }
 };
 

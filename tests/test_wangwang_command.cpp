@@ -303,7 +303,7 @@ private Q_SLOTS:
     }
 
     // No window, no engine: the browser engine's libraries are never opened,
-    // as they are once a pane loads a page.
+    // as the engine process opens them once a pane loads a page.
     void noEngineIsLoaded() {
         QProcess program;
         startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("silent")});
@@ -320,7 +320,8 @@ private Q_SLOTS:
         test::PaneFixture f;
         f.pane.Navigate(page.url(QStringLiteral("/")));
         QVERIFY(f.waitForCompletions(1));
-        QVERIFY(mapsOf(QCoreApplication::applicationPid()).contains(u"libQt6WebEngineCore"));
+        QVERIFY(f.completions.first().loaded);
+        QVERIFY(mapsOf(f.engine.processId()).contains(u"libQt6WebEngineCore"));
     }
 
     // A watch prints each account's first answer, then only its changes,

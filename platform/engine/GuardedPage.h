@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EngineModule.h"
+#include "platform/engine/NavigationGuard.h"
 
 #include <QWebEnginePage>
 #include <functional>

@@ -63,7 +63,7 @@ void keepOutOfTheTabChain(QWidget &widget) {
 
 PageLoader::PageLoader(SessionProfiles &profiles, RendererLedger &ledger,
                        PageRetirement &retirement, QWidget *host, NavigationGuard &guard,
-                       std::chrono::milliseconds timeLimit, EngineSession::Callbacks callbacks)
+                       std::chrono::milliseconds timeLimit, Callbacks callbacks)
     : m_callbacks(std::move(callbacks))
     , m_retirement(retirement)
     , m_host(host) {
@@ -129,6 +129,14 @@ PageLoader::~PageLoader() {
         owner = m_view;
     }
     m_retirement.retire(m_page, owner, runsADocument);
+}
+
+QWebEngineView *PageLoader::view() const {
+    return m_view;
+}
+
+QWebEnginePage *PageLoader::page() const {
+    return m_page;
 }
 
 void PageLoader::load(NavigationId id, const QString &address) {

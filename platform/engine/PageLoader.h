@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/EngineModule.h"
+#include "platform/EngineSession.h"
+#include "platform/engine/NavigationGuard.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,17 +28,25 @@ class SessionProfiles;
 // the program's navigations and reports each once, when it ends, fails, is
 // cut short or runs out of time. Its view starts hidden. Once the loader is
 // gone, the page goes nowhere and reports nothing; it is retired.
-class PageLoader final : public QObject, public EngineLoader {
+class PageLoader final : public QObject {
     Q_OBJECT
 public:
+    struct Callbacks {
+        EngineLoader::Finished finished;
+        EngineLoader::Arrived arrived;
+        EngineLoader::RendererLost lost;
+    };
     PageLoader(SessionProfiles &profiles, RendererLedger &ledger, PageRetirement &retirement,
                QWidget *host, NavigationGuard &guard, std::chrono::milliseconds timeLimit,
-               EngineSession::Callbacks callbacks);
+               Callbacks callbacks);
     ~PageLoader() override;
 
-    void load(NavigationId id, const QString &address) override;
-    void stop(Ended how, const QString &reached) override;
-    void setPageShown(bool shown) override;
+    void load(NavigationId id, const QString &address);
+    void stop(Ended how, const QString &reached);
+    void setPageShown(bool shown);
+    // The engine's page, for its frames and the input given to it.
+    QWebEngineView *view() const;
+    QWebEnginePage *page() const;
 
 private:
     struct Navigation {
@@ -57,7 +66,7 @@ private:
 
     void onRendererGone(bool forGood);
 
-    EngineSession::Callbacks m_callbacks;
+    Callbacks m_callbacks;
     PageRetirement &m_retirement;
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_view;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EngineModule.h"
+#include "platform/EngineSession.h"
 
 #include <QSet>
 #include <QtGlobal>

@@ -279,6 +279,9 @@ private:
 };
 
 SiteGate::SiteGate(GateReach reach, GateLimits limits, QObject *parent)
+    : SiteGate(std::move(reach), limits, -1, parent) {}
+
+SiteGate::SiteGate(GateReach reach, GateLimits limits, qintptr listening, QObject *parent)
     : QObject(parent) {
     m_thread.setObjectName(QStringLiteral("lanque-gate"));
     m_server = new GateServer(std::move(reach), limits);
@@ -288,7 +291,11 @@ SiteGate::SiteGate(GateReach reach, GateLimits limits, QObject *parent)
     // all, before anyone may connect.
     QMetaObject::invokeMethod(
         m_server,
-        [server = m_server] {
+        [server = m_server, listening] {
+            if (listening >= 0) {
+                server->setSocketDescriptor(listening);
+                return server->serverPort();
+            }
             // Room for a burst of connections, another user's among them,
             // so that the engine's own are not dropped and sent again a
             // second later.

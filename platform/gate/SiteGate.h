@@ -34,6 +34,9 @@ class SiteGate final : public QObject {
     Q_OBJECT
 public:
     explicit SiteGate(GateReach reach, GateLimits limits = {}, QObject *parent = nullptr);
+    // On `listening`, a socket already bound to 127.0.0.1 and listening, that
+    // another process made: its port was known before this one started.
+    SiteGate(GateReach reach, GateLimits limits, qintptr listening, QObject *parent = nullptr);
     ~SiteGate() override;
 
     quint16 port() const { return m_port; }

@@ -39,7 +39,7 @@ public:
     ShellOpen *desktop = &shell;
     FakeInfoBox infoBoxes;
     LocaleNumericTest numbers{QLocale::c()};
-    EngineHost engine{EngineHost::installedModulePath(), test::loopbackSites()};
+    EngineHost engine{EngineHost::installedProgramPath(), test::loopbackSites()};
     QNetworkAccessManager network;
     std::chrono::milliseconds timeLimit = NavigationTimeLimit;
     std::chrono::milliseconds presenceLimit = LocatedTimeLimit;

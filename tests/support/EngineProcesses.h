@@ -13,12 +13,25 @@ inline bool isEngineHelper(int pid) {
     return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("QtWebEngineProcess");
 }
 
-// This process's resident memory now, in MiB.
-inline double residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
+// The resident memory of process `pid` (this one, when 0) now, in MiB.
+inline double residentMiB(qint64 pid = 0) {
+    QFile statm(pid ? QStringLiteral("/proc/%1/statm").arg(pid)
+                    : QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     return double(statm.readAll().split(' ').value(1).toLongLong()) * 4096 / (1024 * 1024);
+}
+
+// The value of `name` in the environment process `pid` started with.
+inline QByteArray environmentOf(qint64 pid, const QByteArray &name) {
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &variable : environ.readAll().split('\0')) {
+        if (variable.startsWith(name + '='))
+            return variable.mid(name.size() + 1);
+    }
+    return {};
 }
 
 inline int threadsOf(int pid) {

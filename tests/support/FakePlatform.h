@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addresses/EndpointSettings.h"
-#include "platform/EngineModule.h"
+#include "platform/EngineSession.h"
 #include "platform/Platform.h"
 #include "platform/RealPlatform.h"
 #include "tests/support/LocatedAnswers.h"

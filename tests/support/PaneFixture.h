@@ -11,15 +11,12 @@
 namespace lanque::test {
 
 // The surface a page is drawn on in `host`, where a person's click lands:
-// the shown view's innermost focus proxy.
+// the page on show, as the engine process draws it.
 inline QWidget *pageSurface(QWidget *host) {
-    for (QWidget *child : host->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisible() || !child->focusProxy())
-            continue;
-        QWidget *surface = child;
-        while (surface->focusProxy())
-            surface = surface->focusProxy();
-        return surface;
+    for (QWidget *child :
+         host->findChildren<QWidget *>(QStringLiteral("lanque-page"), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            return child;
     }
     return nullptr;
 }
@@ -36,7 +33,7 @@ struct PaneFixture {
     explicit PaneFixture(bool visible = false,
                          std::chrono::milliseconds timeLimit = NavigationTimeLimit,
                          ServiceReach reach = loopbackSites(), RendererLimits renderers = {})
-        : engine(EngineHost::installedModulePath(), std::move(reach), renderers)
+        : engine(EngineHost::installedProgramPath(), std::move(reach), renderers)
         , host(visible ? std::make_unique<QWidget>() : nullptr)
         , pane(engine, desktop, host.get(), timeLimit, PageIdleLimit,
                [this] { return std::chrono::steady_clock::now() + clockAhead; }) {

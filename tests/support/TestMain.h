@@ -9,7 +9,7 @@ namespace lanque::test {
 
 // Starts the application as the program does, then runs one test object.
 template <class TestObject> int run(int argc, char *argv[]) {
-    prepareEngineEnvironment(runningAsRoot());
+    prepareStartEnvironment(runningAsRoot());
     QApplication application(argc, argv);
     TestObject tests;
     return QTest::qExec(&tests, argc, argv);

@@ -43,7 +43,7 @@ QByteArray statusImage() {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    lanque::prepareEngineEnvironment(lanque::runningAsRoot());
+    lanque::prepareStartEnvironment(lanque::runningAsRoot());
     QApplication application(argc, argv);
     const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(outputDir);

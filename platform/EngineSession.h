@@ -1,15 +1,13 @@
 #pragma once
 
-// The boundary between the program and the browser engine. The engine lives in
-// a module of its own that is loaded on the first navigation that needs it, so
-// the window starts, and idles, without it.
+// The window's side of the browser engine, which runs in a process of its own:
+// the window starts it on intent and it ends once the panes are idle.
 
 #include "addresses/ServiceReach.h"
 #include "platform/BrowserPane.h"
 #include "rules/HandOffGuard.h"
 
 #include <QStringList>
-#include <QtPlugin>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,14 +15,6 @@
 class QWidget;
 
 namespace lanque {
-
-// Decides, for every navigation a page starts or is led to, whether it loads
-// in the pane; what goes to the desktop is handed over by the guard itself.
-class NavigationGuard {
-public:
-    virtual ~NavigationGuard() = default;
-    virtual bool acceptInPane(const QString &address, Lead lead, bool mainFrame) = 0;
-};
 
 // One page of the engine, shown in a host widget or in none.
 class EngineLoader {
@@ -34,14 +24,20 @@ public:
     // Called when the page a navigation leads to begins to arrive: from then
     // on its time limit no longer ends it.
     using Arrived = std::function<void(NavigationId)>;
-    // Called when the process that rendered the page died; `forGood` when the
-    // engine can no longer start one at all.
+    // Called when what rendered the page died; `forGood` when the engine can
+    // no longer render one at all.
     using RendererLost = std::function<void(bool forGood)>;
+    // Called when the page was refused an address its pane must hear of: one
+    // for the desktop (`mayHandOff`: the click's grant allowed it there and
+    // then), or one its own navigation led to in the main frame.
+    using Asked =
+        std::function<void(const QString &address, Lead lead, bool mainFrame, bool mayHandOff)>;
 
     virtual ~EngineLoader() = default;
-    // Loads `address` as navigation `id`; a navigation still under way is
-    // reported as cut short first, with the address it was sent to.
-    virtual void load(NavigationId id, const QString &address) = 0;
+    // Loads `address` as navigation `id`, which may lead to applications of
+    // `mayLeadTo` only; a navigation still under way is reported as cut short
+    // first, with the address it was sent to.
+    virtual void load(NavigationId id, const QString &address, const QStringList &mayLeadTo) = 0;
     // Stops the navigation under way, if any, and reports it as `how`, with
     // `reached` or else the address it was sent to.
     virtual void stop(Ended how = Ended::CutShort, const QString &reached = {}) = 0;
@@ -49,7 +45,7 @@ public:
     virtual void setPageShown(bool shown) = 0;
 };
 
-// The running engine and its off-the-record profiles.
+// The engine, started when first asked for.
 class EngineSession {
 public:
     virtual ~EngineSession() = default;
@@ -61,10 +57,10 @@ public:
         EngineLoader::Finished finished;
         EngineLoader::Arrived arrived;
         EngineLoader::RendererLost lost;
+        EngineLoader::Asked asked;
     };
-    virtual std::unique_ptr<EngineLoader> createLoader(QWidget *host, NavigationGuard &guard,
-                                                       std::chrono::milliseconds timeLimit,
-                                                       Callbacks callbacks) = 0;
+    virtual std::unique_ptr<EngineLoader>
+    createLoader(QWidget *host, std::chrono::milliseconds timeLimit, Callbacks callbacks) = 0;
 };
 
 // How much a page's renderer is given before it is ended, and how long the
@@ -78,7 +74,7 @@ struct RendererLimits {
     // engine forgets the process in this time.
     std::chrono::milliseconds settle = std::chrono::milliseconds(200);
     // How often a renderer's memory is looked at; its ceiling; how much more
-    // the program may hold for it than as its page was made.
+    // the engine may hold for it than as its page was made.
     std::chrono::milliseconds memoryCheck = std::chrono::milliseconds(200);
     qint64 rendererMemoryKiB = 512 * 1024;
     qint64 programGrowthKiB = 384 * 1024;
@@ -92,12 +88,4 @@ struct EngineOptions {
     RendererLimits renderers;
 };
 
-class EngineModule {
-public:
-    virtual ~EngineModule() = default;
-    virtual std::unique_ptr<EngineSession> start(const EngineOptions &options) = 0;
-};
-
 } // namespace lanque
-
-Q_DECLARE_INTERFACE(lanque::EngineModule, "lanque.EngineModule/1")
