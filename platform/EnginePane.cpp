@@ -220,9 +220,12 @@ void EnginePane::onAsked(ClickNavigation &click, const QString &address, Lead le
     case SchemeRoute::Refused:
         break;
     }
-    // The click's own navigation led there: it ends now, not at its time limit.
-    if (mainFrame && lead != Lead::PageAction)
+    // The click's own navigation led there: it ends now, not at its time
+    // limit, and its page, had it arrived, has left what it was for.
+    if (mainFrame && lead != Lead::PageAction) {
+        click.handOffs.ledElsewhere(click.id);
         endUnderWayLater(click, Ended::Refused, address);
+    }
 }
 
 void EnginePane::endUnderWayLater(const ClickNavigation &click, Ended how, const QString &reached) {

@@ -24,6 +24,11 @@ void HandOffGuard::ended(NavigationId navigation) {
         m_grant.reset();
 }
 
+void HandOffGuard::ledElsewhere(NavigationId navigation) {
+    if (m_grant && m_grant->navigation == navigation)
+        m_grant.reset();
+}
+
 bool HandOffGuard::take(const QString &address) {
     // Never a scheme the click did not ask for, nor a page long after it arrived.
     if (!m_grant || !m_grant->schemes.contains(schemeOf(address)))

@@ -37,6 +37,9 @@ public:
     void arrived(NavigationId navigation);
     // It ended without a page that could still lead anywhere.
     void ended(NavigationId navigation);
+    // Its page led elsewhere on its own (a redirect, a refresh) and was
+    // refused: it has left what it was for, arrived or not.
+    void ledElsewhere(NavigationId navigation);
     // Whether `address` may go to the desktop now; a grant that allows it is used up.
     bool take(const QString &address);
     // The last grant was used: an address went to the desktop.

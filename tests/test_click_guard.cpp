@@ -98,6 +98,13 @@ private Q_SLOTS:
         guard.acceptInPane(client, Lead::Redirect, true);
         QCOMPARE(heard.size(), 3);
         QVERIFY(heard.last().mayHandOff);
+        // A page whose own redirect led where it may not has left what it was for.
+        guard.grant(4, {QStringLiteral("tencent")});
+        guard.finished(4, Ended::Loaded);
+        guard.acceptInPane(QStringLiteral("callto://premiumline"), Lead::Redirect, true);
+        guard.acceptInPane(client, Lead::PageAction, false);
+        QCOMPARE(heard.size(), 4);
+        QVERIFY(!heard.last().mayHandOff);
     }
 };
 

@@ -170,6 +170,28 @@ private Q_SLOTS:
             QVERIFY2(!qEnvironmentVariableIsSet(name), name);
     }
 
+    // An ordinary user's renderers run in the engine's sandbox (seccomp, a
+    // PID namespace of their own); root's cannot, and the switch that turns
+    // it off is in the engine process's environment alone.
+    void theSandboxIsOnForAnOrdinaryUser() {
+        Panes p;
+        p.hidden.Navigate(server.url(QStringLiteral("/message")));
+        QVERIFY(p.waitForCompletions(1));
+        const bool root = ::geteuid() == 0;
+        QCOMPARE(test::environmentOf(p.engine.processId(), "QTWEBENGINE_DISABLE_SANDBOX"),
+                 root ? QByteArray("1") : QByteArray());
+        const QList<int> renderers = test::engineHelpers(true);
+        QVERIFY(!renderers.isEmpty());
+        for (const int renderer : renderers) {
+            const QByteArray seccomp = test::statusField(renderer, "Seccomp");
+            const QList<QByteArray> namespaces = test::statusField(renderer, "NSpid").split('\t');
+            QCOMPARE(seccomp, root ? QByteArray("0") : QByteArray("2"));
+            QCOMPARE(namespaces.size() > 1, !root);
+        }
+        qInfo("as %s: renderers %s", root ? "root" : "an ordinary user",
+              qPrintable(QString::number(renderers.size())));
+    }
+
     // Started on intent and given nothing, it ends; once both panes' pages
     // are given back, it ends too, and nothing of it is left: no process, no
     // zygote, no folder.

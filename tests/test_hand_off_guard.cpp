@@ -11,7 +11,7 @@ namespace {
 
 // One thing that happens to the guard; `at` is the clock's reading then.
 struct Event {
-    enum Kind { Grant, Arrive, End, Take } kind;
+    enum Kind { Grant, Arrive, End, LeadElsewhere, Take } kind;
     std::chrono::milliseconds at;
     QString address = {}; // to take
     NavigationId navigation = 1;
@@ -39,6 +39,9 @@ Event arrive(std::chrono::milliseconds at, NavigationId navigation = 1) {
 Event end(std::chrono::milliseconds at, NavigationId navigation = 1) {
     return {.kind = Event::End, .at = at, .navigation = navigation};
 }
+Event ledElsewhere(std::chrono::milliseconds at, NavigationId navigation = 1) {
+    return {.kind = Event::LeadElsewhere, .at = at, .navigation = navigation};
+}
 Event handedOff(std::chrono::milliseconds at, const QString &address) {
     return {.kind = Event::Take, .at = at, .address = address, .taken = true};
 }
@@ -63,6 +66,10 @@ const QList<GuardCase> GuardCases{
     {"a navigation that failed", {grant(0ms), end(100ms), refused(200ms, Qq)}},
     {"an end of another navigation changes nothing",
      {grant(0ms), end(100ms, 7), handedOff(200ms, Qq)}},
+    {"a page that led elsewhere on its own",
+     {grant(0ms), arrive(100ms), ledElsewhere(200ms), refused(300ms, Qq)}},
+    {"another navigation leading elsewhere changes nothing",
+     {grant(0ms), arrive(100ms), ledElsewhere(200ms, 7), handedOff(300ms, Qq)}},
     {"nothing granted", {refused(0ms, Qq)}},
     {"a grant of no scheme", {grantOfNothing(0ms), refused(100ms, Qq)}},
 };
@@ -93,6 +100,11 @@ const QList<ChanceCase> ChanceCases{
      300ms,
      false,
      false},
+    {"its arrived page led elsewhere",
+     {grant(0ms), arrive(100ms), ledElsewhere(200ms)},
+     200ms,
+     false,
+     true},
     {"nothing granted", {}, 0ms, false, true},
 };
 
@@ -147,6 +159,9 @@ private:
                 break;
             case Event::End:
                 guard.ended(event.navigation);
+                break;
+            case Event::LeadElsewhere:
+                guard.ledElsewhere(event.navigation);
                 break;
             case Event::Take:
                 QCOMPARE(guard.take(event.address), event.taken);

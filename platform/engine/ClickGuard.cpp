@@ -10,6 +10,7 @@ ClickGuard::ClickGuard(Tell tell)
     : m_tell(std::move(tell)) {}
 
 void ClickGuard::grant(NavigationId navigation, const QStringList &mayLeadTo) {
+    m_navigation = navigation;
     m_handOffs.grant(navigation, mayLeadTo);
 }
 
@@ -34,9 +35,12 @@ bool ClickGuard::acceptInPane(const QString &address, Lead lead, bool mainFrame)
     case SchemeRoute::Refused:
         break;
     }
-    // The click's own navigation led there: the window ends it now, not at its time limit.
-    if (mainFrame && lead != Lead::PageAction)
+    // The click's own navigation led there: the window ends it now, not at
+    // its time limit, and the page has left what it was for.
+    if (mainFrame && lead != Lead::PageAction) {
+        m_handOffs.ledElsewhere(m_navigation);
         m_tell(address, lead, mainFrame, false);
+    }
     return false;
 }
 

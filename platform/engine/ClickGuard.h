@@ -27,6 +27,7 @@ public:
 private:
     Tell m_tell;
     HandOffGuard m_handOffs;
+    NavigationId m_navigation = 0;
 };
 
 } // namespace lanque::engine

@@ -34,6 +34,18 @@ inline QByteArray environmentOf(qint64 pid, const QByteArray &name) {
     return {};
 }
 
+// One field of /proc/PID/status, as it stands there.
+inline QByteArray statusField(int pid, const QByteArray &name) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed();
+    }
+    return {};
+}
+
 inline int threadsOf(int pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
