@@ -8,13 +8,14 @@ namespace lanque {
 namespace {
 
 QString withFlags(QString flags, quint16 gatePort) {
-    // Software compositing, and both panes in one renderer process where the
-    // engine's site isolation allows it. Script runs without the JIT (which
-    // also turns WebAssembly off): the engine is old and its pages come over
-    // plain http, so it gets as little as possible to work with.
+    // Software compositing. Each page gets a renderer of its own (no process
+    // limit): a page stuck in its script then holds no other pane's click.
+    // Script runs without the JIT (which also turns WebAssembly off): the
+    // engine is old and its pages come over plain http, so it gets as little
+    // as possible to work with.
     const QString gate = QStringLiteral("socks5://127.0.0.1:%1").arg(gatePort);
     for (const QString &flag :
-         {QStringLiteral("--disable-gpu"), QStringLiteral("--renderer-process-limit=1"),
+         {QStringLiteral("--disable-gpu"),
           // Comma-separated: V8 says nothing then of the two flags' overlap.
           // Its heap gets a ceiling no service page comes near.
           QStringLiteral("--js-flags=--jitless,--no-expose-wasm,--max-old-space-size=256"),

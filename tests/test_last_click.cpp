@@ -101,7 +101,7 @@ private Q_SLOTS:
     }
 
     // A message page stuck in its script costs the QQ pane nothing: the
-    // renderer both panes share is ended, and the chat reaches the client.
+    // chat's page has a renderer of its own, and reaches the client.
     void aHungMessageCostsTheNextChatNothing() {
         EngineWindow w(longLimits());
         QVERIFY(w.shown);

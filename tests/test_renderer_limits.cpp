@@ -6,6 +6,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace lanque;
@@ -59,8 +60,8 @@ class TestRendererLimits : public QObject {
     static Ended lastEnded(PaneFixture &f) { return f.completions.last().ended; }
 
 private Q_SLOTS:
-    // The two panes' pages share one renderer: the engine is given no more.
-    void bothPanesShareOneRenderer() {
+    // Each pane's page has a renderer of its own.
+    void eachPaneHasItsOwnRenderer() {
         QTRY_VERIFY_WITH_TIMEOUT(test::engineHelpers(true).isEmpty(), 20000);
         PaneFixture visible(true, 10min);
         EnginePane hidden(visible.engine, visible.desktop, nullptr, 10min);
@@ -71,13 +72,34 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(hiddenEnded.size(), 1, 20000);
         QCOMPARE(lastEnded(visible), Ended::Loaded);
         QCOMPARE(hiddenEnded.first().at(2).value<Ended>(), Ended::Loaded);
-        // Both pages are there, each with what it loaded.
-        QCOMPARE(test::engineHelpers(true).size(), 1);
+        QCOMPARE(test::engineHelpers(true).size(), 2);
+    }
+
+    // A page stuck in its script in one pane holds no click in the other:
+    // its page loads long before any renderer's limit, which the stuck one
+    // is given in full.
+    void aStuckPageHoldsNoOtherPane() {
+        RendererLimits limits;
+        limits.answer = 10s;
+        limits.retiredAnswer = 10s;
+        PaneFixture visible(true, 10min, test::loopbackSites(), limits);
+        EnginePane hidden(visible.engine, visible.desktop, nullptr, 10min);
+        site.targets.clear();
+        hidden.Navigate(site.url(QStringLiteral("/endless")));
+        QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/report/looping"), 20000);
+        QElapsedTimer clicked;
+        clicked.start();
+        visible.pane.Navigate(site.url(QStringLiteral("/page?beside-the-stuck-one")));
+        QVERIFY(visible.waitForCompletions(1));
+        QCOMPARE(lastEnded(visible), Ended::Loaded);
+        QVERIFY2(clicked.elapsed() < 5000, qPrintable(QString::number(clicked.elapsed())));
     }
 
     // An endless script holds its renderer; the next navigation ends it and
     // loads at once, long before its time limit.
     void anEndlessScriptIsEndedByTheNextNavigation() {
+        site.targets.clear(); // a stuck page of the test before may have reported too
+        QTRY_VERIFY_WITH_TIMEOUT(test::engineHelpers(true).isEmpty(), 20000);
         PaneFixture f(true, 10min);
         f.pane.Navigate(site.url(QStringLiteral("/endless")));
         // The next navigation must find the script running, not cut its page short first.
@@ -105,34 +127,27 @@ private Q_SLOTS:
         QCOMPARE(limits.programGrowthKiB, 384 * 1024);
     }
 
-    // The next page waits for a stuck retired page's renderer: as long as
-    // that renderer has to answer, then as long as the engine is given to
-    // forget it, and no longer.
-    void theNextPageWaitsForAStuckRenderersLimits_data() {
-        QTest::addColumn<int>("answerMs");
-        QTest::addColumn<int>("settleMs");
-        QTest::newRow("the answer's limit") << 1500 << 50;
-        QTest::newRow("the settling time") << 100 << 1500;
-    }
-    void theNextPageWaitsForAStuckRenderersLimits() {
-        QFETCH(int, answerMs);
-        QFETCH(int, settleMs);
+    // The next page waits for no stuck retired page: it loads long before
+    // the limit that page's renderer is given, and that renderer is ended
+    // once its limit is over.
+    void theNextPageWaitsForNoStuckRenderer() {
         RendererLimits limits;
-        limits.retiredAnswer = std::chrono::milliseconds(answerMs);
-        limits.settle = std::chrono::milliseconds(settleMs);
+        limits.retiredAnswer = 3s;
         PaneFixture f(true, 10min, test::loopbackSites(), limits);
         site.targets.clear();
         f.pane.Navigate(site.url(QStringLiteral("/endless")));
         QTRY_VERIFY_WITH_TIMEOUT(site.targets.contains("/report/looping"), 20000);
+        const QList<int> stuck = test::engineHelpers(true);
+        QCOMPARE(stuck.size(), 1);
+        QElapsedTimer clicked;
+        clicked.start();
         f.pane.Navigate(site.url(QStringLiteral("/page?after")));
-        const int waited = answerMs + settleMs;
-        // Not before both have run out: a page loaded sooner may be given
-        // the stuck renderer.
-        QTest::qWait(waited * 3 / 4);
-        QCOMPARE(f.completions.size(), 1); // the first, cut short
-        // Nor much after: twice either would not do.
-        QTRY_COMPARE_WITH_TIMEOUT(f.completions.size(), 2, waited * 3 / 4 + 600);
+        QVERIFY(f.waitForCompletions(2));
         QCOMPARE(f.completions.at(1).ended, Ended::Loaded);
+        QVERIFY2(clicked.elapsed() < limits.retiredAnswer.count() * 3 / 4,
+                 qPrintable(QString::number(clicked.elapsed())));
+        QVERIFY(test::engineHelpers(true).contains(stuck.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::engineHelpers(true).contains(stuck.first()), 10000);
     }
 
     // A page that arrived and hangs while it still loads is found out when

@@ -97,18 +97,13 @@ PageLoader::PageLoader(SessionProfiles &profiles, RendererLedger &ledger,
         // goes on loading. Either way the renderer is checked next.
         if (m_underWay && !m_underWay->arrived)
             stop(Ended::TimedOut, {});
-        // Hang check: a renderer stuck in a script would fail every later
-        // navigation. When this page has a renderer process (a PID), that
-        // process must run a script of nothing in time or it is ended. When
-        // it has none yet, the renderer it is waiting for is the one the
-        // other pages in service use, so those are checked instead.
+        // Hang check: a renderer stuck in a script would hold this page for
+        // good. When this page has a renderer process (a PID), that process
+        // must run a script of nothing in time or it is ended.
         if (m_page->renderProcessPid() > 0)
             m_renderer->checkItAnswers();
-        else
-            m_retirement.checkOthersThan(m_page);
     });
     profiles.track(*m_page);
-    m_retirement.enlist(m_page);
     m_renderer = std::make_unique<RendererWatch>(*m_page, ledger,
                                                  [this](bool forGood) { onRendererGone(forGood); });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &PageLoader::onLoadingChanged);
@@ -121,7 +116,6 @@ PageLoader::~PageLoader() {
     if (!m_page)
         return; // its host took it along
     m_page->disconnect(this);
-    m_retirement.leave(m_page);
     m_page->retire();
     QObject *owner = m_page;
     if (m_view) {
@@ -144,10 +138,8 @@ void PageLoader::load(NavigationId id, const QString &address) {
     // old one on its own, so it is reported here as cut short.
     cutShort();
     begin({id, address, {QUrl(address)}});
-    // The renderer this page is to share may be stuck in another page's script.
-    m_retirement.checkOthersThan(m_page);
-    const QUrl url(address);
-    m_retirement.whenClear(this, [this, url] { m_page->load(url); });
+    // At once: its renderer is its own, whatever another page's is stuck in.
+    m_page->load(QUrl(address));
 }
 
 void PageLoader::stop(Ended how, const QString &reached) {

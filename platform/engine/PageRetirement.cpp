@@ -51,23 +51,6 @@ void PageRetirement::retire(QWebEnginePage *page, QObject *owner, bool runsADocu
     check(std::make_shared<Retiring>(Retiring{page, owner}), renderer);
 }
 
-void PageRetirement::enlist(QWebEnginePage *page) {
-    m_inService.append(page);
-}
-
-void PageRetirement::leave(QWebEnginePage *page) {
-    m_inService.removeAll(page);
-}
-
-void PageRetirement::checkOthersThan(const QWebEnginePage *loading) {
-    m_inService.removeAll(nullptr);
-    for (const QPointer<QWebEnginePage> &page : std::as_const(m_inService)) {
-        const qint64 renderer = page->renderProcessPid();
-        if (page != loading && renderer > 0)
-            check(std::make_shared<Retiring>(Retiring{page, nullptr}), renderer);
-    }
-}
-
 void PageRetirement::check(const std::shared_ptr<Retiring> &retiring, qint64 renderer) {
     m_checked.append(retiring);
     retiring->page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
@@ -97,19 +80,6 @@ void PageRetirement::done(const std::shared_ptr<Retiring> &retiring) {
     if (retiring->owner)
         retiring->owner->deleteLater();
     m_checked.removeOne(retiring);
-    if (!m_checked.isEmpty())
-        return;
-    const auto waiting = std::exchange(m_waiting, {});
-    for (const auto &[context, then] : waiting) {
-        if (context)
-            then();
-    }
-}
-
-void PageRetirement::whenClear(QObject *context, std::function<void()> then) {
-    if (m_checked.isEmpty())
-        return then();
-    m_waiting.append({context, std::move(then)});
 }
 
 } // namespace lanque::engine

@@ -14,10 +14,8 @@ class RendererLedger;
 
 // Pages whose click is over, until their renderer is known to be free: one
 // that runs a script of nothing goes at once, one that has not within a second
-// is ended first. Until then no new page loads, lest it be given the renderer
-// a stuck page holds. The pages still in service, in either pane, are checked
-// the same way when a new page is to load: the renderer is shared, and one
-// stuck in another pane's page would hold the new page too.
+// is ended first. Each page has a renderer of its own, so no new page waits
+// for them: a stuck one only burns its own process until it is ended.
 class PageRetirement final : public QObject {
     Q_OBJECT
 public:
@@ -28,15 +26,6 @@ public:
     // it) is deleted once its renderer is known to be free. A page that runs
     // no document in a live renderer cannot hold one: it goes at once.
     void retire(QWebEnginePage *page, QObject *owner, bool runsADocument);
-    // Runs `then` as soon as no retired page is being checked, unless `context` went first.
-    void whenClear(QObject *context, std::function<void()> then);
-
-    // `page` serves a click: it is checked whenever another page is to load.
-    void enlist(QWebEnginePage *page);
-    void leave(QWebEnginePage *page);
-    // Checks every page in service but `loading` whose renderer has run a
-    // document; whenClear waits for them too. A stuck one's renderer is ended.
-    void checkOthersThan(const QWebEnginePage *loading);
 
 private:
     struct Retiring;
@@ -45,8 +34,6 @@ private:
 
     RendererLedger &m_ledger;
     QList<std::shared_ptr<Retiring>> m_checked;
-    QList<QPointer<QWebEnginePage>> m_inService;
-    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
     // Pages that can hold nothing, deleted a moment after their click.
     QList<QPointer<QObject>> m_going;
 };
