@@ -55,6 +55,7 @@ inline void report(const char *name, double value) {
 // Both memory figures of the process tree, then leaves.
 inline void reportMemory() {
     print("anon_mib", treePssMiB("Pss_Anon"));
+    print("rss_mib", treePssMiB("Rss"));
     report("pss_mib", treePssMiB());
 }
 

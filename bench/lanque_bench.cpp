@@ -3,11 +3,18 @@
 //   lanque_bench start | idle
 //   lanque_bench queries HOST        memory after one QQ and one Wangwang query
 //   lanque_bench message HOST        memory after a Wangwang message, and after
-//                                    its page then stood idle past its limit
+//                                    its page stood idle past its limit and the
+//                                    engine process ended; the longest the event
+//                                    loop was held meanwhile
+//   lanque_bench stalls HOST NUMBER  the longest the event loop is held while the
+//                                    engine gets ready on intent, a chat, the
+//                                    engine process killed, and the next chat
 //   lanque_bench handoff HOST NUMBER RUNS RECORD [IDLE]
 //                                    milliseconds from each click of 临时聊天 until
 //                                    the desktop's handler has written to RECORD;
-//                                    with IDLE, the last run follows an idle release;
+//                                    with IDLE, the last run follows the idle
+//                                    release and the engine process's end, the
+//                                    pointer resting on the button 300 ms first;
 //                                    own_ms: each click to the program's call of
 //                                    the desktop's open action
 //   lanque_bench handoff-rest HOST NUMBER RUNS RECORD
@@ -38,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTranslator>
+#include <csignal>
 
 using namespace lanque;
 
@@ -84,6 +92,8 @@ public:
     InfoBox &infoBox() override { return m_infoBox; }
     const NumericTest &numericTest() const override { return m_numbers; }
 
+    const EngineHost &engine() const { return m_engine; }
+
     TimedShellOpen desktop;
     QList<Locator *> locators; // the QQ panel's, then the Wangwang panel's
     BrowserPane *visiblePane = nullptr;
@@ -96,6 +106,32 @@ private:
     MessageInfoBox m_infoBox;
     LocaleNumericTest m_numbers{QLocale::system()};
 };
+
+// The longest the event loop has been held so far, from a timer that asks
+// every millisecond.
+class LoopWatch final : public QObject {
+public:
+    explicit LoopWatch(QObject *parent)
+        : QObject(parent) {
+        m_ticks.setInterval(1);
+        connect(&m_ticks, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_between.nsecsElapsed() / 1e6);
+            m_between.start();
+        });
+        m_between.start();
+        m_ticks.start();
+    }
+    double longest() const { return m_longest; }
+
+private:
+    QTimer m_ticks;
+    QElapsedTimer m_between;
+    double m_longest = 0;
+};
+
+// How long the engine takes to end once the panes are idle: the page's idle
+// limit, the engine's own, and its way out.
+constexpr auto EngineEnded = PageIdleLimit + std::chrono::seconds(6);
 
 } // namespace
 
@@ -159,9 +195,15 @@ int main(int argc, char *argv[]) {
     QObject::connect(platform.hiddenPane, &BrowserPane::NavigateComplete2, [&] {
         if (mode != u"message")
             return;
-        QTimer::singleShot(2000, [] { bench::print("message_pss_mib", bench::treePssMiB()); });
-        const auto idle = PageIdleLimit + std::chrono::seconds(2);
-        QTimer::singleShot(idle, [] { bench::report("idle_pss_mib", bench::treePssMiB()); });
+        QTimer::singleShot(2000, [] {
+            bench::print("message_pss_mib", bench::treePssMiB());
+            bench::print("message_rss_mib", bench::treePssMiB("Rss"));
+        });
+        QTimer::singleShot(EngineEnded, [&platform] {
+            bench::print("engine_left", platform.engine().isStarted() ? 1 : 0);
+            bench::print("idle_rss_mib", bench::treePssMiB("Rss"));
+            bench::report("idle_pss_mib", bench::treePssMiB());
+        });
     });
 
     // The hand-off: each click, then the handler's record growing.
@@ -189,9 +231,14 @@ int main(int argc, char *argv[]) {
         if (times.size() >= runs)
             _exit(0);
         const bool release = releaseFirst && times.size() == runs - 1;
-        QTimer::singleShot(release ? PageIdleLimit + std::chrono::seconds(2)
-                                   : std::chrono::milliseconds(300),
-                           chat);
+        if (!release)
+            return QTimer::singleShot(300, chat);
+        // The engine process has ended; the pointer rests on the button first, as a person's does.
+        QTimer::singleShot(EngineEnded, [&] {
+            QCursor::setPos(QPoint(0, 0));
+            QCursor::setPos(c.cmdQliao->mapToGlobal(c.cmdQliao->rect().center()));
+            QTimer::singleShot(300, chat);
+        });
     });
 
     bench::FirstPaint firstPaint(&window, [&] {
@@ -200,6 +247,10 @@ int main(int argc, char *argv[]) {
         if (mode == u"idle")
             QTimer::singleShot(2000, [] { bench::reportMemory(); });
         if (mode == u"message") {
+            auto *watch = new LoopWatch(&window);
+            QTimer::singleShot(EngineEnded - std::chrono::milliseconds(100), [watch] {
+                bench::print("stall_ms", watch->longest());
+            });
             c.cmdWangwang->click();
             c.cmbTaobao->setEditText(QStringLiteral("seller"));
             c.cmdTliao->click();
@@ -224,6 +275,19 @@ int main(int argc, char *argv[]) {
             ticks->start();
             QCursor::setPos(c.cmdQliao->mapToGlobal(c.cmdQliao->rect().center()));
             QTimer::singleShot(3000, [longest] { bench::report("stall_ms", *longest); });
+        }
+        if (mode == u"stalls") {
+            // Intent, a chat, the engine process killed, and the next chat.
+            auto *watch = new LoopWatch(&window);
+            c.cmbQQ->setEditText(QString::fromLatin1(argv[3]));
+            QCursor::setPos(c.cmdQliao->mapToGlobal(c.cmdQliao->rect().center()));
+            QTimer::singleShot(1000, [&c] { c.cmdQliao->click(); });
+            QTimer::singleShot(2500, [&platform] {
+                if (const qint64 engine = platform.engine().processId())
+                    ::kill(pid_t(engine), SIGKILL);
+            });
+            QTimer::singleShot(3500, [&c] { c.cmdQliao->click(); });
+            QTimer::singleShot(5500, [watch] { bench::report("stall_ms", watch->longest()); });
         }
         if (mode == u"handoff-rest") {
             // As a person clicks: the pointer comes to the button and rests there first.

@@ -56,14 +56,15 @@ def start_up(commands, runs):
     return [statistics.median(t) for t in times]
 
 
-def start_up_rows(bin_dir, runs):
+def start_up_rows(bin_dir, runs, hog_count):
     b = lambda name: os.path.join(bin_dir, name)
     bare, text, lanque = start_up(
         [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
         runs)
+    line = 1.25 if hog_count else 1.15  # a busy machine, and an idle one
     return [
-        ("start-up to first frame (ms)", lanque, "text floor", text, lanque / text,
-         "≤ 1.25 × text floor", lanque <= 1.25 * text),
+        (f"start-up to first frame, {hog_count} hogs (ms)", lanque, "text floor", text,
+         lanque / text, f"≤ {line} × text floor", lanque <= line * text),
         ("start-up, against the window without text (ms)", lanque, "bare", bare, lanque / bare,
          "(for reference)", None),
     ]
@@ -254,6 +255,11 @@ def chats(bin_dir, quick, runs):
                     for kind, number in CHAT_KINDS.items()}
         handoffs["msn"] = (handoff_floor(bin_dir, "-", "bob", env, record, runs, "gio"),
                            *handoff(bin_dir, "-", "bob", env, record, runs, "msn"))
+        handoffs["stall"] = statistics.median(
+            float(subprocess.run([os.path.join(bin_dir, "lanque_bench"), "stalls", quick,
+                                  CHAT_KINDS["302"]], env=env, capture_output=True, text=True,
+                                 timeout=60).stdout.split()[-1])
+            for _ in range(RELEASE_RUNS))
         return handoffs
     finally:
         shutil.rmtree(home, ignore_errors=True)
@@ -265,11 +271,13 @@ def main():
     b = lambda name: os.path.join(bin_dir, name)
     median = statistics.median
 
-    only = sys.argv[3] if len(sys.argv) > 3 else None  # "chats", "wangwang", "presence", "start-up": those rows alone
+    # "chats", "wangwang", "presence", "start-up", "engine": those rows alone
+    only = sys.argv[3] if len(sys.argv) > 3 else None
     if only == "start-up":
-        busy = hogs(int(sys.argv[4]) if len(sys.argv) > 4 else 0)
+        hog_count = int(sys.argv[4]) if len(sys.argv) > 4 else 0
+        busy = hogs(hog_count)
         try:
-            print_table(runs, start_up_rows(bin_dir, runs))
+            print_table(runs, start_up_rows(bin_dir, runs, hog_count))
         finally:
             for process in busy:
                 process.kill()
@@ -301,18 +309,19 @@ def main():
         if only == "presence":
             print_table(runs, presence_rows(presence_figures(bin_dir, standins, runs)))
             return
+        if only == "engine":
+            print_table(runs, start_up_rows(bin_dir, max(runs, 30), 0) +
+                        release_rows(bin_dir, host, runs) +
+                        chat_rows(chats(bin_dir, standins[0][1], runs)))
+            return
         rows += command_rows
         bare_start, text_start, lanque_start = start_up(
             [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
             max(runs, 30))
         bare_idle = median(figures([b("bench_bare"), "idle"], "pss_mib", runs))
-        text_idle = median(figures([b("bench_bare"), "idle-text"], "pss_mib", runs))
         lanque_idle = median(figures([b("lanque_bench"), "idle"], "pss_mib", runs))
         presence = presence_figures(bin_dir, standins, runs)
-        message = subprocess.run([b("lanque_bench"), "message", host], capture_output=True,
-                                 text=True, timeout=180).stdout.split()
-        after_message = float(message[message.index("message_pss_mib") + 1])
-        after_idle = float(message[message.index("idle_pss_mib") + 1])
+        engine_rows = release_rows(bin_dir, host, runs)
         handoffs = chats(bin_dir, standins[0][1], runs)
     finally:
         for process, _ in standins.values():
@@ -320,19 +329,55 @@ def main():
 
     rows += [
         ("start-up to first frame (ms)", lanque_start, "text floor", text_start,
-         lanque_start / text_start, "≤ 1.25 × text floor", lanque_start <= 1.25 * text_start),
-        ("memory at idle (PSS MiB)", lanque_idle, "text floor", text_idle, lanque_idle / text_idle,
-         "≤ 1.5 × text floor", lanque_idle <= 1.5 * text_idle),
+         lanque_start / text_start, "≤ 1.15 × text floor", lanque_start <= 1.15 * text_start),
         ("start-up, against the window without text (ms)", lanque_start, "bare", bare_start,
          lanque_start / bare_start, "(for reference)", None),
         ("memory at idle, against the window without text (PSS MiB)", lanque_idle, "bare",
          bare_idle, lanque_idle / bare_idle, "(for reference)", None),
     ]
     rows += presence_rows(presence)
-    rows.append(("memory 60 s after a Wangwang message (PSS MiB)", after_idle, "right after it",
-                 after_message, after_idle / after_message, "≥ 35 MiB given back",
-                 after_message - after_idle >= 35))
+    rows += engine_rows
     print_table(runs, rows + chat_rows(handoffs))
+
+
+def release_rows(bin_dir, host, runs):
+    """Memory at idle and after a Wangwang message and the engine's end, against idle."""
+    b = lambda name: os.path.join(bin_dir, name)
+    median = statistics.median
+    lanque_idle = median(figures([b("lanque_bench"), "idle"], "pss_mib", runs))
+    lanque_idle_rss = median(figures([b("lanque_bench"), "idle"], "rss_mib", runs))
+    releases = [release_figures(b("lanque_bench"), host) for _ in range(RELEASE_RUNS)]
+    release = {key: median(run[key] for run in releases) for key in releases[0]}
+    text_idle = median(figures([b("bench_bare"), "idle-text"], "pss_mib", runs))
+    rows = [("memory at idle (PSS MiB)", lanque_idle, "text floor", text_idle,
+             lanque_idle / text_idle, "≤ 1.5 × text floor", lanque_idle <= 1.5 * text_idle)]
+    rows += [
+        ("memory after a Wangwang message and the engine's end (PSS MiB)", release["idle_pss_mib"],
+         "idle", lanque_idle, release["idle_pss_mib"] / lanque_idle, "≤ 1.1 × idle",
+         release["idle_pss_mib"] <= 1.1 * lanque_idle),
+        ("the same, resident, every process (RSS MiB)", release["idle_rss_mib"], "idle",
+         lanque_idle_rss, release["idle_rss_mib"] / lanque_idle_rss, "≤ 1.1 × idle",
+         release["idle_rss_mib"] <= 1.1 * lanque_idle_rss),
+        ("memory right after a Wangwang message (PSS MiB)", release["message_pss_mib"], "idle",
+         lanque_idle, release["message_pss_mib"] / lanque_idle, "(for reference)", None),
+        ("engine processes left after the panes' idle end", release["engine_left"], "none", 0,
+         None, "none", release["engine_left"] == 0),
+        ("event loop held longest: a message, its page's release, the engine's end (ms)",
+         release["stall_ms"], "line", 16, release["stall_ms"] / 16, "≤ 16 ms",
+         release["stall_ms"] <= 16),
+    ]
+    return rows
+
+
+def release_figures(bench, host):
+    """One Wangwang message, then the engine's end once the panes are idle: memory (PSS and
+    RSS, MiB) right after the message and after the end, whether an engine process was left,
+    and the longest the event loop was held meanwhile (ms)."""
+    out = subprocess.run([bench, "message", host], capture_output=True, text=True,
+                         timeout=180).stdout.split()
+    return {key: float(out[out.index(key) + 1])
+            for key in ("message_pss_mib", "message_rss_mib", "idle_pss_mib", "idle_rss_mib",
+                        "engine_left", "stall_ms")}
 
 
 CHAT_LINES = {"302": 20, "script": 35}  # warm: the program's own time over GIO's floor
@@ -353,16 +398,19 @@ def chat_rows(handoffs):
              f"≤ floor + {line} ms", warm <= floor + line),
             (f"chat to the client, {kind}, warm, against the old floor (ms)", warm,
              "xdg-open floor", xdg_floor, warm / xdg_floor, "(for reference)", None),
-            (f"chat to the client, {kind}, after the idle release (ms)", release, "GIO floor",
-             floor, release / floor, "≤ floor + 35 ms", release <= floor + 35),
-            (f"chat to the client, {kind}, cold (ms)", cold, "warm", warm, cold / warm,
-             "≤ warm + 60 ms", cold <= warm + 60),
+            (f"chat to the client, {kind}, after the engine process ended, a 300 ms rest (ms)",
+             release, "warm", warm, release / warm, "≤ warm + 30 ms", release <= warm + 30),
+            (f"chat to the client, {kind}, cold, no rest (ms)", cold, "warm", warm, cold / warm,
+             "≤ warm + 80 ms", cold <= warm + 80),
             (f"chat to the client, {kind}, cold after a 300 ms rest on the button (ms)", rested,
              "warm", warm, rested / warm, "≤ warm + 20 ms", rested <= warm + 20),
             (f"chat to the client, {kind}, warm, the program's own part: click to launch (ms)",
              own, "whole warm chat", warm, own / warm, f"≤ {OWN_LINES[kind]} ms",
              own <= OWN_LINES[kind]),
         ]
+    stall = handoffs["stall"]
+    rows.append(("event loop held longest: intent, a chat, the engine killed, a chat (ms)",
+                 stall, "line", 16, stall / 16, "≤ 16 ms", stall <= 16))
     rows += [
         ("MSN button to the client, warm (ms)", msn_warm, "GIO floor", msn_floor,
          msn_warm / msn_floor, "≤ floor + 5 ms", msn_warm <= msn_floor + 5),

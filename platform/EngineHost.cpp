@@ -36,17 +36,11 @@ EngineHost::EngineHost(QString programPath, ServiceReach reach, RendererLimits r
     , m_limits(limits) {
     m_idle.setSingleShot(true);
     connect(&m_idle, &QTimer::timeout, this, &EngineHost::end);
-    m_quit.setSingleShot(true);
-    m_quit.setInterval(m_limits.quit);
-    connect(&m_quit, &QTimer::timeout, this, [this] {
-        if (m_process)
-            m_process->kill();
-    });
     // Often enough that a stuck process is found within its answer limit.
     m_ping.setInterval(
         std::max<std::chrono::milliseconds>(m_limits.answer / 4, std::chrono::milliseconds(10)));
     connect(&m_ping, &QTimer::timeout, this, [this] {
-        if (!m_process || m_ending)
+        if (!m_process)
             return;
         if (std::chrono::milliseconds(m_heard.elapsed()) > m_limits.answer)
             return m_process->kill();
@@ -54,16 +48,26 @@ EngineHost::EngineHost(QString programPath, ServiceReach reach, RendererLimits r
     });
 }
 
+// An engine process told to end, until it has: killed once its time is over,
+// reaped, its folder removed. The next click need not wait for it.
+struct EngineHost::Leaving {
+    std::unique_ptr<QProcess> process;
+    std::unique_ptr<FrameChannel> channel;
+    std::unique_ptr<QTemporaryDir> storage;
+    QTimer kill;
+};
+
 EngineHost::~EngineHost() {
     for (auto &[page, loader] : std::exchange(m_pages, {}))
         loader->processEnded(false);
-    if (!m_process)
-        return;
-    m_process->disconnect(this);
-    send(Message::Quit);
-    if (!m_process->waitForFinished(int(m_limits.quit.count()))) {
-        m_process->kill();
-        m_process->waitForFinished(-1);
+    end();
+    // The window is going: each is waited for, then killed.
+    for (const std::unique_ptr<Leaving> &leaving : m_leaving) {
+        leaving->process->disconnect(this);
+        if (!leaving->process->waitForFinished(int(m_limits.quit.count()))) {
+            leaving->process->kill();
+            leaving->process->waitForFinished(-1);
+        }
     }
 }
 
@@ -191,7 +195,6 @@ bool EngineHost::start() {
             m_process->kill();
     });
     m_ready = false;
-    m_ending = false;
     m_hadPages = false;
     m_heard.start();
     m_channel->send(Message::Start, channel::startPayload(m_options));
@@ -204,7 +207,7 @@ bool EngineHost::start() {
 }
 
 void EngineHost::send(Message message, const QByteArray &bytes) {
-    if (m_channel && !m_ending)
+    if (m_channel)
         m_channel->send(message, bytes);
 }
 
@@ -212,7 +215,7 @@ std::unique_ptr<EngineLoader>
 EngineHost::createLoader(QWidget *host, std::chrono::milliseconds timeLimit, Callbacks callbacks) {
     const quint32 page = ++m_lastPage;
     auto loader = std::make_unique<RemoteLoader>(*this, page, host, std::move(callbacks));
-    if (!m_process || m_ending) {
+    if (!m_process) {
         loader->processEnded(false);
         return loader;
     }
@@ -232,17 +235,35 @@ void EngineHost::closePage(quint32 page) {
 }
 
 void EngineHost::keepOrEnd() {
-    if (!m_process || m_ending || !m_pages.empty())
+    if (!m_process || !m_pages.empty())
         return;
     m_idle.start(m_hadPages ? m_limits.afterLastPage : m_limits.unused);
 }
 
 void EngineHost::end() {
-    if (!m_process || m_ending || !m_pages.empty())
+    if (!m_process || !m_pages.empty())
         return;
     send(Message::Quit);
-    m_ending = true;
-    m_quit.start();
+    m_ping.stop();
+    m_idle.stop();
+    auto leaving = std::make_unique<Leaving>();
+    leaving->process = std::move(m_process);
+    leaving->channel = std::move(m_channel);
+    leaving->storage = std::move(m_storage);
+    leaving->process->disconnect(this);
+    leaving->channel->disconnect(this);
+    Leaving *const gone = leaving.get();
+    const auto reaped = [this, gone] {
+        gone->process->disconnect(this);
+        // Deleted from the event loop: this runs inside one of its signals.
+        gone->process.release()->deleteLater();
+        std::erase_if(m_leaving, [gone](const auto &each) { return each.get() == gone; });
+    };
+    connect(gone->process.get(), &QProcess::finished, this, reaped);
+    gone->kill.setSingleShot(true);
+    connect(&gone->kill, &QTimer::timeout, this, [gone] { gone->process->kill(); });
+    gone->kill.start(m_limits.quit);
+    m_leaving.push_back(std::move(leaving));
 }
 
 void EngineHost::onMessage(Message message, const QByteArray &bytes) {
@@ -316,9 +337,8 @@ void EngineHost::onMessage(Message message, const QByteArray &bytes) {
 void EngineHost::onProcessEnded() {
     if (!m_process)
         return;
-    const bool failedStart = !m_ready && !m_ending;
+    const bool failedStart = !m_ready;
     m_ping.stop();
-    m_quit.stop();
     m_idle.stop();
     m_channel.reset();
     m_process->disconnect(this);
@@ -330,7 +350,6 @@ void EngineHost::onProcessEnded() {
     const bool forGood = m_stopped;
     for (auto &[page, loader] : std::exchange(m_pages, {}))
         loader->processEnded(forGood);
-    m_ending = false;
 }
 
 } // namespace lanque

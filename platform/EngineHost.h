@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QProcess;
 class QTemporaryDir;
@@ -75,6 +76,7 @@ private:
     void send(channel::Message message, const QByteArray &payload = {});
     void onMessage(channel::Message message, const QByteArray &payload);
     void onProcessEnded();
+    // Tells the engine process to end, and lets it go: a click from now on starts a new one.
     void end();
     void closePage(quint32 page);
     void keepOrEnd();
@@ -87,13 +89,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_storage;
     std::map<quint32, RemoteLoader *> m_pages; // of the running process
     quint32 m_lastPage = 0;
+    struct Leaving;
+    std::vector<std::unique_ptr<Leaving>> m_leaving;
     bool m_ready = false;
-    bool m_ending = false;
     bool m_hadPages = false;
     int m_failedStarts = 0;
     bool m_stopped = false;
     QTimer m_idle;
-    QTimer m_quit;
     QTimer m_ping;
     QElapsedTimer m_heard;
 };

@@ -249,6 +249,26 @@ private Q_SLOTS:
         qInfo("ended %lld ms after the last page", qint64(since.elapsed()));
     }
 
+    // Told to end, the engine process is let go at once: a click meanwhile
+    // starts a new one, however long the old one takes to end, and the old
+    // one is killed once its time is over.
+    void aClickWhileTheEngineEndsStartsANewOne() {
+        EngineProcessLimits limits = Panes::shortLimits();
+        limits.quit = 10s;
+        Panes p(limits);
+        p.hidden.Navigate(server.url(QStringLiteral("/message")));
+        QVERIFY(p.waitForCompletions(1));
+        const qint64 old = p.engine.processId();
+        ::kill(pid_t(old), SIGSTOP); // it cannot end by itself now
+        QTRY_VERIFY_WITH_TIMEOUT(!p.engine.isStarted(), 5000);
+        QVERIFY(alive(old));
+        p.hidden.Navigate(server.url(QStringLiteral("/message?meanwhile")));
+        QVERIFY(p.waitForCompletions(2));
+        QCOMPARE(p.lastEnded(), Ended::Loaded);
+        QVERIFY(p.engine.processId() != old);
+        QTRY_VERIFY_WITH_TIMEOUT(!alive(old), 20000);
+    }
+
     // Killed in the middle of a chat: the chat is said as a lost page is, and
     // the next click starts a new engine process; nothing is left of the old one.
     void aKilledEngineIsReplacedAtTheNextClick() {

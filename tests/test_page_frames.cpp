@@ -26,6 +26,10 @@ class TestPageFrames : public QObject {
             return LoopbackServer::page(
                 "<title>changing</title><body style='margin:0;background:#00f'><script>"
                 "setTimeout(() => document.body.style.background = '#0f0', 700)</script></body>");
+        if (target == "/hairline")
+            return LoopbackServer::page(
+                "<body style='margin:0'><div style='position:absolute;left:10px;top:0;"
+                "width:0.5px;height:20px;background:#f00'></div></body>");
         if (target == "/retitled")
             return LoopbackServer::page(
                 "<meta charset='utf-8'><title>before</title><body style='margin:0'><script>"
@@ -43,10 +47,23 @@ private Q_SLOTS:
     // What the page draws is on show, and so is what it draws next.
     void theFramesFollowThePage() {
         PaneFixture f(true);
+        const QRect whole(QPoint(0, 0), f.host->size() * f.host->devicePixelRatio());
         f.pane.Navigate(server.url(QStringLiteral("/changing")));
         QVERIFY(f.waitForCompletions(1));
-        QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(QColor(0, 0, 255)), QRect(0, 0, 121, 59), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(QColor(0, 255, 0)), QRect(0, 0, 121, 59), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(QColor(0, 0, 255)), whole, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.areaOf(QColor(0, 255, 0)), whole, 10000);
+    }
+
+    // Drawn at the window's scale, not enlarged to it: half a CSS pixel is
+    // one pixel of the screen at any scale.
+    void theFramesAreAtTheWindowsScale() {
+        PaneFixture f(true);
+        f.pane.Navigate(server.url(QStringLiteral("/hairline")));
+        QVERIFY(f.waitForCompletions(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.areaOf(QColor(255, 0, 0)).isEmpty(), 10000);
+        const qreal scale = f.host->devicePixelRatio();
+        QCOMPARE(f.areaOf(QColor(255, 0, 0)).width(), 1);
+        QCOMPARE(f.areaOf(QColor(255, 0, 0)).height(), qRound(20 * scale));
     }
 
     // A screen reader meets the page by its title, as it changes, and no
