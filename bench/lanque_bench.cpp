@@ -122,6 +122,8 @@ public:
         m_ticks.start();
     }
     double longest() const { return m_longest; }
+    // The benchmark's own look at /proc just held the loop: that is not counted.
+    void forgetTheLast() { m_between.start(); }
 
 private:
     QTimer m_ticks;
@@ -192,12 +194,15 @@ int main(int argc, char *argv[]) {
         reportWhenBothDone();
     });
 
+    LoopWatch *messageWatch = nullptr;
     QObject::connect(platform.hiddenPane, &BrowserPane::NavigateComplete2, [&] {
         if (mode != u"message")
             return;
-        QTimer::singleShot(2000, [] {
+        QTimer::singleShot(2000, [&messageWatch] {
             bench::print("message_pss_mib", bench::treePssMiB());
             bench::print("message_rss_mib", bench::treePssMiB("Rss"));
+            if (messageWatch)
+                messageWatch->forgetTheLast();
         });
         QTimer::singleShot(EngineEnded, [&platform] {
             bench::print("engine_left", platform.engine().isStarted() ? 1 : 0);
@@ -247,9 +252,9 @@ int main(int argc, char *argv[]) {
         if (mode == u"idle")
             QTimer::singleShot(2000, [] { bench::reportMemory(); });
         if (mode == u"message") {
-            auto *watch = new LoopWatch(&window);
-            QTimer::singleShot(EngineEnded - std::chrono::milliseconds(100), [watch] {
-                bench::print("stall_ms", watch->longest());
+            messageWatch = new LoopWatch(&window);
+            QTimer::singleShot(EngineEnded - std::chrono::milliseconds(100), [&messageWatch] {
+                bench::print("stall_ms", messageWatch->longest());
             });
             c.cmdWangwang->click();
             c.cmbTaobao->setEditText(QStringLiteral("seller"));

@@ -296,7 +296,7 @@ def main():
                          "straight", direct, through / direct, "≤ straight + 5 ms",
                          through <= direct + 5))
         command_rows = []
-        if only not in ("chats", "presence"):
+        if only not in ("chats", "presence", "engine"):
             for delay, (_, at) in standins.items():
                 command_rows += wangwang_rows(delay, *wangwang_command(bin_dir, at, runs))
             command_rows += watch_rows(*watch_figures(bin_dir, standins[0][1]))
