@@ -314,7 +314,7 @@ private Q_SLOTS:
         program.waitForFinished(10000);
         QVERIFY2(maps.contains(u"libQt6Network"), "the program's libraries cannot be seen");
         QVERIFY(!maps.contains(u"WebEngine"));
-        QVERIFY(!maps.contains(u"lanque_engine"));
+        QVERIFY(!maps.contains(u"lanque-engine"));
 
         LoopbackServer page{[](const QByteArray &) { return LoopbackServer::page("<p>x</p>"); }};
         test::PaneFixture f;
