@@ -72,22 +72,14 @@ PageLoader::PageLoader(SessionProfiles &profiles, RendererLedger &ledger,
         if (m_underWay)
             m_underWay->addresses.append(url);
     };
+    // Its view is made when the page is first on show: most pages lead to
+    // a client and are never seen.
+    m_page = new GuardedPage(profile, guard, accepted, nullptr);
     if (host) {
-        // Off the window until its page is on show: a view the pane does not
-        // show is no part of the window, for a screen reader either.
-        m_view = new PaneView();
-        m_page = new GuardedPage(profile, guard, accepted, m_view);
-        m_view->setPage(m_page);
-        m_view->setContextMenuPolicy(Qt::NoContextMenu);
         // The pane is part of the window: what lies beneath it shows through,
         // before, during and after a load, and a lone image sits at its top left.
         m_page->setBackgroundColor(Qt::transparent);
         m_page->scripts().insert(imageOnTheWindow());
-        m_view->setAccessibleName(host->accessibleName());
-        keepOutOfTheTabChain(*m_view);
-        m_view->resize(host->size());
-    } else {
-        m_page = new GuardedPage(profile, guard, accepted, nullptr);
     }
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
@@ -150,8 +142,17 @@ void PageLoader::stop(Ended how, const QString &reached) {
 }
 
 void PageLoader::setPageShown(bool shown) {
-    if (!m_view || !m_host)
+    if (!m_host || (!shown && !m_view))
         return;
+    if (shown && !m_view) {
+        m_view = new PaneView();
+        m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        m_view->setAccessibleName(m_host->accessibleName());
+        m_page->setParent(m_view);
+        m_view->setPage(m_page);
+        keepOutOfTheTabChain(*m_view);
+        m_view->resize(m_host->size());
+    }
     if (!shown) {
         m_view->hide();
         if (m_host->layout())
