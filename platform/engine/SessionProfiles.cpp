@@ -5,12 +5,17 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <algorithm>
 #include <malloc.h>
 
 namespace lanque::engine {
+
+namespace {
+constexpr std::chrono::milliseconds SecondTrimAfter(1000);
+} // namespace
 
 SessionProfiles::SessionProfiles(Configure configure, qint64 allowanceKiB)
     : m_configure(std::move(configure))
@@ -66,17 +71,23 @@ void SessionProfiles::giveMemoryBack() {
     // for itself unless told otherwise; the telling takes a while, off the
     // window's thread. What is left then, where it is more than the level,
     // is the engine's own: it becomes the level.
+    // The engine's storage threads let go of a profile's data a while after
+    // the profile itself: told again once they have, on a busy machine too.
     QPointer<SessionProfiles> self(this);
-    QThreadPool::globalInstance()->start([self] {
-        malloc_trim(0);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self] {
-                if (self)
-                    self->m_level.profileGone(residentKiB(QStringLiteral("self")));
-            },
-            Qt::QueuedConnection);
-    });
+    const auto trim = [self] {
+        QThreadPool::globalInstance()->start([self] {
+            malloc_trim(0);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self] {
+                    if (self)
+                        self->m_level.profileGone(residentKiB(QStringLiteral("self")));
+                },
+                Qt::QueuedConnection);
+        });
+    };
+    trim();
+    QTimer::singleShot(SecondTrimAfter, this, trim);
 }
 
 } // namespace lanque::engine
