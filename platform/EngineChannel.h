@@ -41,6 +41,9 @@ enum class Message : quint16 {
     Frame,        // what the page on show looks like now, and its title
     Pong,         // the answer to Ping
 };
+// What an Input message carries of a person's action on a page on show.
+enum class InputKind : qint32 { Press, Release, DoubleClick, Move, Wheel, KeyPress, KeyRelease };
+
 inline constexpr quint16 FirstMessage = quint16(Message::Start);
 inline constexpr quint16 LastWindowMessage = quint16(Message::Quit);
 inline constexpr quint16 LastEngineMessage = quint16(Message::Pong);

@@ -5,6 +5,7 @@
 #include "platform/ModuleLoader.h"
 #include "platform/RemotePage.h"
 #include "platform/TerminalLines.h"
+#include "platform/gate/ListenBacklog.h"
 
 #include "ModuleLocations.h"
 
@@ -114,11 +115,9 @@ int listenOnLoopback() {
     sockaddr_in loopback{};
     loopback.sin_family = AF_INET;
     loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    // Room for a burst of connections, another user's among them, so that
-    // the engine's own are not dropped and sent again a second later.
     if (listening < 0 ||
         ::bind(listening, reinterpret_cast<sockaddr *>(&loopback), sizeof loopback) != 0 ||
-        ::listen(listening, 1024) != 0) {
+        ::listen(listening, gate::ListenBacklog) != 0) {
         if (listening >= 0)
             ::close(listening);
         return -1;
@@ -203,7 +202,7 @@ bool EngineHost::start() {
     ::close(engineEnd);
     ::close(gate);
     m_ping.start();
-    return m_process != nullptr;
+    return true;
 }
 
 void EngineHost::send(Message message, const QByteArray &bytes) {

@@ -12,11 +12,9 @@
 
 namespace lanque {
 
+using channel::InputKind;
 using channel::Message;
 using channel::payload;
-
-// The page's input kinds, as the engine process reads them.
-enum class InputKind : qint32 { Press, Release, DoubleClick, Move, Wheel, KeyPress, KeyRelease };
 
 RemotePageView::RemotePageView(QWidget *host, Forward forward, std::function<void(QSize)> resized)
     : QWidget(host)

@@ -162,8 +162,8 @@ void EngineServer::onMessage(Message message, const QByteArray &bytes) {
         qint32 kind = 0;
         in >> kind >> input.position >> input.button >> input.buttons >> input.modifiers >>
             input.key >> input.text >> input.angleDelta >> input.autoRepeat;
-        input.kind = PageInput::Kind(kind);
-        if (in.ok() && served->host && kind >= 0 && kind <= qint32(PageInput::Kind::KeyRelease))
+        input.kind = channel::InputKind(kind);
+        if (in.ok() && served->host && kind >= 0 && kind <= qint32(channel::InputKind::KeyRelease))
             served->host->give(input);
         return;
     }

@@ -85,7 +85,7 @@ void FrameHost::give(const PageInput &input) {
     const auto modifiers = Qt::KeyboardModifiers(input.modifiers);
     const QPointF local = input.position;
     const QPointF global = surface->mapToGlobal(local);
-    using Kind = PageInput::Kind;
+    using Kind = channel::InputKind;
     switch (input.kind) {
     case Kind::Press:
     case Kind::Release:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EngineChannel.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -11,8 +13,7 @@ namespace lanque::engine {
 
 // What a person does on a page on show, as the window saw it.
 struct PageInput {
-    enum class Kind : qint32 { Press, Release, DoubleClick, Move, Wheel, KeyPress, KeyRelease };
-    Kind kind = Kind::Move;
+    channel::InputKind kind = channel::InputKind::Move;
     QPointF position;
     qint32 button = 0;
     qint32 buttons = 0;

@@ -3,12 +3,10 @@
 #include "platform/engine/GuardedPage.h"
 #include "platform/engine/ImageDocument.h"
 #include "platform/engine/PageRetirement.h"
-#include "platform/engine/PaneView.h"
 #include "platform/engine/RendererWatch.h"
 #include "platform/engine/SessionProfiles.h"
 #include "rules/SiteRule.h"
 
-#include <QChildEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -17,49 +15,6 @@
 #include <utility>
 
 namespace lanque::engine {
-
-namespace {
-
-void keepOutOfTheTabChain(QWidget &widget);
-
-// Tab walks the window's controls, never a page: its view and whatever the
-// engine puts inside it take the focus only from a click.
-class ClickFocusOnly final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        // A child is told of as it begins to be made, before it sets its own
-        // focus policy: it is looked at again once it is made.
-        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
-            QPointer<QWidget> child =
-                qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
-            if (child) {
-                keepOutOfTheTabChain(*child);
-                QMetaObject::invokeMethod(
-                    this,
-                    [child] {
-                        if (child)
-                            keepOutOfTheTabChain(*child);
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void keepOutOfTheTabChain(QWidget &widget) {
-    if (widget.focusPolicy() & Qt::TabFocus)
-        widget.setFocusPolicy(Qt::ClickFocus);
-    if (!widget.property("lanqueClickFocusOnly").toBool()) {
-        widget.setProperty("lanqueClickFocusOnly", true);
-        widget.installEventFilter(new ClickFocusOnly(&widget));
-    }
-    for (QWidget *child : widget.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        keepOutOfTheTabChain(*child);
-}
-
-} // namespace
 
 PageLoader::PageLoader(SessionProfiles &profiles, RendererLedger &ledger,
                        PageRetirement &retirement, QWidget *host, NavigationGuard &guard,
@@ -145,12 +100,12 @@ void PageLoader::setPageShown(bool shown) {
     if (!m_host || (!shown && !m_view))
         return;
     if (shown && !m_view) {
-        m_view = new PaneView();
+        // Tab and the accessibility bus are the window's view of the page:
+        // this one is drawn offscreen, for its frames, and given input directly.
+        m_view = new QWebEngineView();
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        m_view->setAccessibleName(m_host->accessibleName());
         m_page->setParent(m_view);
         m_view->setPage(m_page);
-        keepOutOfTheTabChain(*m_view);
         m_view->resize(m_host->size());
     }
     if (!shown) {

@@ -1,5 +1,6 @@
 #include "platform/gate/SiteGate.h"
 
+#include "platform/gate/ListenBacklog.h"
 #include "platform/gate/PeerOwner.h"
 #include "platform/gate/SocksProtocol.h"
 
@@ -18,7 +19,6 @@ namespace lanque::gate {
 
 namespace {
 
-constexpr int ListenBacklog = 1024;
 // A greeting and a request together are under 600 bytes.
 constexpr qsizetype HandshakeLimit = 1024;
 // What the gate reads from a socket ahead of what it has passed on.
@@ -296,9 +296,6 @@ SiteGate::SiteGate(GateReach reach, GateLimits limits, qintptr listening, QObjec
                 server->setSocketDescriptor(listening);
                 return server->serverPort();
             }
-            // Room for a burst of connections, another user's among them,
-            // so that the engine's own are not dropped and sent again a
-            // second later.
             server->setListenBacklogSize(ListenBacklog);
             server->listen(QHostAddress::LocalHost, 0);
             return server->serverPort();
