@@ -1,6 +1,6 @@
 #include "app/StartUp.h"
-#include "platform/GioLauncher.h"
-#include "platform/TerminalLines.h"
+#include "desktop/GioLauncher.h"
+#include "terminal/TerminalLines.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

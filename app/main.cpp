@@ -1,8 +1,8 @@
 #include "addresses/EndpointSettings.h"
-#include "app/CommandLine.h"
+#include "commandline/CommandLine.h"
 #include "app/StartUp.h"
 #include "app/frmCX.h"
-#include "platform/RealPlatform.h"
+#include "app/RealPlatform.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // its tunnel), each on a connection of its own as the engine's first is.
 //   bench_gate HOST:PORT REQUESTS
 // prints "direct_ms X" and "gate_ms Y" for each request.
-#include "platform/gate/SiteGate.h"
+#include "gate/SiteGate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -30,11 +30,11 @@
 #include "app/StartUp.h"
 #include "app/frmCX.h"
 #include "bench/Probe.h"
-#include "platform/DesktopShellOpen.h"
-#include "platform/EngineHost.h"
-#include "platform/EnginePane.h"
-#include "platform/PresenceHost.h"
-#include "platform/RealPlatform.h"
+#include "desktop/DesktopShellOpen.h"
+#include "engine/host/EngineHost.h"
+#include "engine/host/EnginePane.h"
+#include "presence/PresenceHost.h"
+#include "app/RealPlatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -104,7 +104,7 @@ private:
     PresenceHost m_presence;
     EngineHost m_engine;
     MessageInfoBox m_infoBox;
-    LocaleNumericTest m_numbers{QLocale::system()};
+    LocaleNumberCheck m_numbers{QLocale::system()};
 };
 
 // The longest the event loop has been held so far, from a timer that asks

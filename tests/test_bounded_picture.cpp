@@ -1,6 +1,6 @@
 // The status picture decoder on its own: what is a picture, what is past a
 // bound, and how long each frame is shown.
-#include "platform/BoundedPicture.h"
+#include "widgets/BoundedPicture.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // it, with whether the click's grant allows it there then; the window hears
 // of any other place the page's own navigation led to in its main frame, and
 // of nothing a page does elsewhere.
-#include "platform/engine/ClickGuard.h"
+#include "engine/process/ClickGuard.h"
 
 #include <QTest>
 

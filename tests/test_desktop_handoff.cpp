@@ -3,7 +3,7 @@
 // A recording handler stands in for every application.
 #include "app/StartUp.h"
 #include "app/frmCX.h"
-#include "platform/RealPlatform.h"
+#include "app/RealPlatform.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HandOffCases.h"
 #include "tests/support/RecordingDesktop.h"

@@ -1,7 +1,7 @@
 // What the desktop's open action says of an application, on a desktop of the
 // test's own: one that cannot be started is named as such, and one that
 // gives up right after its start is told later, within the limit only.
-#include "platform/DesktopShellOpen.h"
+#include "desktop/DesktopShellOpen.h"
 #include "tests/support/RecordingDesktop.h"
 
 #include <QCoreApplication>

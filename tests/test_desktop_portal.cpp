@@ -1,7 +1,7 @@
 // Inside a sandbox the desktop's applications cannot be seen: every address
 // goes to the desktop portal, as typed, and the portal asks the person. A
 // portal of the test's own answers on a session bus of the test's own.
-#include "platform/DesktopShellOpen.h"
+#include "desktop/DesktopShellOpen.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/SessionBus.h"
 

@@ -3,7 +3,7 @@
 // Each click says so where the person is looking, and nothing is handed to
 // anything else: not to the web browser the desktop has.
 // With --no-browser the desktop has no web browser either.
-#include "platform/DesktopShellOpen.h"
+#include "desktop/DesktopShellOpen.h"
 #include "tests/support/EngineWindow.h"
 #include "tests/support/RecordingDesktop.h"
 #include "tests/support/TestMain.h"

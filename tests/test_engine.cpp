@@ -1,5 +1,5 @@
-#include "platform/EngineHost.h"
-#include "platform/EnginePane.h"
+#include "engine/host/EngineHost.h"
+#include "engine/host/EnginePane.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"

@@ -2,8 +2,8 @@
 // the test makes: what is sent arrives whole and in order, one frame an event
 // loop turn; a frame of another version, an unknown message or one past the
 // size limit ends the channel; the peer's end is said once.
-#include "platform/EngineChannel.h"
-#include "platform/EngineSession.h"
+#include "engine/channel/EngineChannel.h"
+#include "engine/channel/EngineSession.h"
 
 #include <QSignalSpy>
 #include <QTest>

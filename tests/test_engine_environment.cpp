@@ -1,7 +1,7 @@
 // The engine process's environment, made from the window's: the engine's
 // switches are added there alone, the display is taken away, the user's own
 // flags and scale are kept.
-#include "platform/EngineEnvironment.h"
+#include "engine/host/EngineEnvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>

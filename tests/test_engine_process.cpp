@@ -4,8 +4,8 @@
 // in a row, ended when it answers nothing; one for each window. The window's
 // process never maps the engine, and its environment never holds the
 // engine's switches.
-#include "platform/EngineHost.h"
-#include "platform/EnginePane.h"
+#include "engine/host/EngineHost.h"
+#include "engine/host/EnginePane.h"
 #include "tests/support/EngineProcesses.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"

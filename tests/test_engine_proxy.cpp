@@ -1,7 +1,7 @@
 // A proxy the user has set for the system stays the engine's way out, behind
 // the program's own gate. The proxy is set for the whole process: a test of
 // its own.
-#include "platform/RealPlatform.h"
+#include "app/RealPlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/TestMain.h"

@@ -1,4 +1,4 @@
-#include "app/ClickableLabel.h"
+#include "widgets/ClickableLabel.h"
 #include "tests/support/HandOffCases.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"

@@ -1,8 +1,8 @@
 // A status picture on the visible pane, without a page: it is shown once
 // decoded, unless its decoding took longer than its budget, even when the
 // window had no turn to notice the budget running out.
-#include "platform/EngineHost.h"
-#include "platform/EnginePane.h"
+#include "engine/host/EngineHost.h"
+#include "engine/host/EnginePane.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSettings.h"

@@ -1,6 +1,6 @@
 // Whose connection the gate takes: a socket held by one of this process's
 // descendants, never by another process of the same user beside it.
-#include "platform/gate/PeerOwner.h"
+#include "gate/PeerOwner.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,6 +1,6 @@
 // A picture with frames plays as its loop count says, then stays on its last
 // frame: the player on its own, its frames made here.
-#include "platform/PlayingPicture.h"
+#include "widgets/PlayingPicture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The presence questions' loader on its own, against loopback services: what
 // it asks, what it keeps, and when it gives up.
-#include "platform/PresenceHost.h"
-#include "platform/network/NetworkLocator.h"
+#include "presence/PresenceHost.h"
+#include "presence/module/NetworkLocator.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/StandardError.h"

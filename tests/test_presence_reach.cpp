@@ -7,7 +7,7 @@
 #include "addresses/ServiceAddresses.h"
 #include "app/frmCX.h"
 #include "panels/WindowTexts.h"
-#include "platform/RealPlatform.h"
+#include "app/RealPlatform.h"
 #include "tests/support/IsolatedNetwork.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestMain.h"

@@ -1,8 +1,8 @@
 // A presence question on the way the program asks it: the locator through
 // the gate, against a loopback service. An answer is read whole, whatever its
 // size and coding, and judged at once; each way it can fail is told apart.
-#include "platform/network/NetworkLocator.h"
-#include "platform/network/PresenceRoute.h"
+#include "presence/module/NetworkLocator.h"
+#include "presence/module/PresenceRoute.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSettings.h"
 

@@ -348,15 +348,15 @@ private Q_SLOTS:
     void numericTest() {
         QFETCH(QString, text);
         QFETCH(bool, numeric);
-        const LocaleNumericTest test(QLocale(QLocale::Chinese, QLocale::China));
+        const LocaleNumberCheck test(QLocale(QLocale::Chinese, QLocale::China));
         QCOMPARE(test.isNumeric(text), numeric);
     }
 
     void numericTestAlsoReadsTheSystemLocale() {
-        const LocaleNumericTest german(QLocale(QLocale::German, QLocale::Germany));
+        const LocaleNumberCheck german(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(german.isNumeric(QStringLiteral("1,5")));
         QVERIFY(german.isNumeric(QStringLiteral("1.5"))); // the C locale
-        const LocaleNumericTest chinese(QLocale(QLocale::Chinese, QLocale::China));
+        const LocaleNumberCheck chinese(QLocale(QLocale::Chinese, QLocale::China));
         QVERIFY(chinese.isNumeric(QStringLiteral("1,234")));
     }
 };

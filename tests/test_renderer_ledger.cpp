@@ -1,6 +1,6 @@
 // When the engine is taken to have stopped for good: the renderers' ledger on
 // its own, on processes the test starts for it to end.
-#include "platform/engine/RendererLedger.h"
+#include "engine/process/RendererLedger.h"
 
 #include <QTest>
 #include <csignal>

@@ -1,6 +1,6 @@
 // The engine's gate on its own: a SOCKS 5 proxy that serves this program's
 // processes only, within its limits, and reaches only the service sites.
-#include "platform/gate/SiteGate.h"
+#include "gate/SiteGate.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ProcessTree.h"
 

@@ -1,5 +1,5 @@
-#include "app/ClickableLabel.h"
-#include "app/PictureBox.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/PictureBox.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestMain.h"
 

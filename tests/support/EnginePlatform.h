@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/EngineHost.h"
-#include "platform/EnginePane.h"
-#include "platform/network/NetworkLocator.h"
+#include "engine/host/EngineHost.h"
+#include "engine/host/EnginePane.h"
+#include "presence/module/NetworkLocator.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QNetworkAccessManager>
@@ -38,7 +38,7 @@ public:
     FakeShellOpen shell;
     ShellOpen *desktop = &shell;
     FakeInfoBox infoBoxes;
-    LocaleNumericTest numbers{QLocale::c()};
+    LocaleNumberCheck numbers{QLocale::c()};
     EngineHost engine{EngineHost::installedProgramPath(), test::loopbackSites()};
     QNetworkAccessManager network;
     std::chrono::milliseconds timeLimit = NavigationTimeLimit;

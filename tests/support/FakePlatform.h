@@ -1,9 +1,9 @@
 #pragma once
 
 #include "addresses/EndpointSettings.h"
-#include "platform/EngineSession.h"
+#include "engine/channel/EngineSession.h"
 #include "platform/Platform.h"
-#include "platform/RealPlatform.h"
+#include "app/RealPlatform.h"
 #include "tests/support/LocatedAnswers.h"
 #include "tests/support/TestSettings.h"
 
@@ -147,7 +147,7 @@ public:
     QList<FakeLocator *> locators; // the QQ panel's, then the Wangwang panel's
     FakeShellOpen shell;
     FakeInfoBox infoBoxes;
-    LocaleNumericTest numbers{QLocale::c()};
+    LocaleNumberCheck numbers{QLocale::c()};
 };
 
 // What the window says once the engine has stopped, as the tests expect it

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/EngineHost.h"
-#include "platform/EnginePane.h"
+#include "engine/host/EngineHost.h"
+#include "engine/host/EnginePane.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/Pixels.h"
 

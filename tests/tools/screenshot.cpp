@@ -5,7 +5,7 @@
 #include "addresses/EndpointSettings.h"
 #include "app/StartUp.h"
 #include "app/frmCX.h"
-#include "platform/RealPlatform.h"
+#include "app/RealPlatform.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <QAbstractButton>

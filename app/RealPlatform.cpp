@@ -1,0 +1,27 @@
+#include "app/RealPlatform.h"
+
+#include "engine/host/EnginePane.h"
+
+namespace lanque {
+
+RealPlatform::RealPlatform(QLocale systemLocale, const EndpointSettings &settings,
+                           QString engineProgram)
+    : m_reach(serviceReachFor(settings))
+    , m_engine(std::move(engineProgram), m_reach)
+    , m_numericTest(std::move(systemLocale)) {}
+
+RealPlatform::~RealPlatform() = default;
+
+std::unique_ptr<Locator> RealPlatform::createLocator() {
+    return m_presence.createLocator(m_reach);
+}
+
+std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {
+    return std::make_unique<EnginePane>(m_engine, m_shellOpen, host);
+}
+
+std::unique_ptr<BrowserPane> RealPlatform::createHiddenPane() {
+    return std::make_unique<EnginePane>(m_engine, m_shellOpen, nullptr);
+}
+
+} // namespace lanque

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "addresses/ServiceAddresses.h"
+#include "presence/PresenceHost.h"
+#include "rules/PresenceRule.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace lanque {
+
+// What one question about an account came to: all that is printed of it.
+struct AccountAnswer {
+    PresenceAnswer presence = PresenceAnswer::Failed;
+    QString reached;
+    int httpStatus = 0;
+    // Why it failed, one word (presenceFailureReason); empty for an answer.
+    QString reason;
+};
+
+// Asks the Wangwang presence service about many accounts, as the window asks
+// about one (the same address, loader and rule), a few at a time, and reports
+// each answer in the order given as soon as it and every one before it are
+// in. A round asks every account once; it can be started again. Only the
+// answers not yet reported are kept, and of those only what is printed.
+class WangwangBatch final : public QObject {
+    Q_OBJECT
+public:
+    // Questions under way at once: politeness first, then speed.
+    static constexpr int AtOnce = 4;
+
+    // Each question has `timeLimit`, the window's 15 s unless a test says otherwise.
+    WangwangBatch(const EndpointSettings &settings, QStringList accounts,
+                  std::chrono::milliseconds timeLimit = LocatedTimeLimit,
+                  QObject *parent = nullptr);
+    ~WangwangBatch() override;
+
+    const QStringList &accounts() const { return m_accounts; }
+    // Asks every account once; `roundEnded` comes once each is reported.
+    void startRound();
+    // Asks nothing more, and reports nothing more.
+    void stop();
+
+Q_SIGNALS:
+    void answered(int account, const lanque::AccountAnswer &answer);
+    void roundEnded(bool everyAccountAnswered);
+
+private:
+    void askNext(int slot);
+    void reportReady();
+
+    const ServiceAddresses m_addresses;
+    // What the presence rule compares every answer with.
+    const QStringList m_offlineImages;
+    const QStringList m_imagePrefixes;
+    const QStringList m_accounts;
+    PresenceHost m_presence;
+    // Declared after their host, so they go first.
+    std::vector<std::unique_ptr<Locator>> m_locators;
+    std::vector<int> m_asking;           // by slot: the account it asks about, or -1
+    QHash<int, AccountAnswer> m_waiting; // answered, not yet reported
+    int m_nextToAsk = 0;
+    int m_nextToReport = 0;
+    bool m_anyFailed = false;
+    bool m_stopped = false;
+};
+
+} // namespace lanque

@@ -1,0 +1,69 @@
+#include "commandline/WangwangRounds.h"
+
+#include "desktop/DesktopNotifier.h"
+
+namespace lanque {
+
+WangwangRounds::WangwangRounds(WangwangBatch &batch, PresenceOutput &output,
+                               std::optional<std::chrono::milliseconds> interval,
+                               DesktopNotifier *notifier, QObject *parent)
+    : QObject(parent)
+    , m_batch(batch)
+    , m_output(output)
+    , m_interval(interval)
+    , m_notifier(notifier)
+    , m_printed(std::size_t(batch.accounts().size()), PresenceAnswer::Failed)
+    , m_known(std::size_t(batch.accounts().size())) {
+    m_nextRound.setSingleShot(true);
+    connect(&m_nextRound, &QTimer::timeout, this, &WangwangRounds::startRound);
+    connect(&m_batch, &WangwangBatch::answered, this, &WangwangRounds::onAnswered);
+    connect(&m_batch, &WangwangBatch::roundEnded, this, &WangwangRounds::onRoundEnded);
+}
+
+void WangwangRounds::start() {
+    startRound();
+}
+
+int WangwangRounds::exitCode() const {
+    return m_output.failed() || !m_lastRoundAnswered ? 1 : 0;
+}
+
+void WangwangRounds::startRound() {
+    ++m_round;
+    m_roundStarted.start();
+    m_batch.startRound();
+}
+
+void WangwangRounds::onAnswered(int account, const AccountAnswer &answer) {
+    const auto index = std::size_t(account);
+    const bool first = m_round == 1;
+    if (first || answer.presence != m_printed[index]) {
+        const QString &name = m_batch.accounts().at(account);
+        if (!m_output.write(name, answer,
+                            first ? std::nullopt
+                                  : std::optional<QDateTime>(QDateTime::currentDateTime()))) {
+            m_batch.stop();
+            m_nextRound.stop();
+            return Q_EMIT finished();
+        }
+        m_printed[index] = answer.presence;
+    }
+    if (answer.presence == PresenceAnswer::Failed)
+        return;
+    const bool cameOnline = !first && answer.presence == PresenceAnswer::Online &&
+                            m_known[index] != PresenceAnswer::Online;
+    m_known[index] = answer.presence;
+    if (cameOnline && m_notifier)
+        m_notifier->accountOnline(m_batch.accounts().at(account));
+}
+
+void WangwangRounds::onRoundEnded(bool everyAccountAnswered) {
+    m_lastRoundAnswered = everyAccountAnswered;
+    if (!m_interval || m_round == m_lastRound)
+        return Q_EMIT finished();
+    // Every interval from the last round's start; at once when it took longer.
+    const auto elapsed = std::chrono::milliseconds(m_roundStarted.elapsed());
+    m_nextRound.start(std::max(std::chrono::milliseconds(0), *m_interval - elapsed));
+}
+
+} // namespace lanque

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "widgets/BoundedPicture.h"
+#include "platform/BrowserPane.h"
+#include "engine/channel/EngineSession.h"
+#include "widgets/PaneSurface.h"
+#include "rules/HandOffGuard.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace lanque {
+
+class EngineHost;
+class ShellOpen;
+
+// How long a page that shows nothing stays once its navigation has ended
+// before it is given back, with the renderer that drew it.
+inline constexpr std::chrono::milliseconds PageIdleLimit = std::chrono::seconds(60);
+
+// A browser pane that makes an engine page of its own for every navigation
+// that loads in it: the page belongs to that click alone, and the next click,
+// or a notice or picture its display shows in its place, ends it. Until the first such
+// navigation a pane is blank: the host, which has no background of its own.
+// Messenger addresses go to the desktop and other schemes are refused
+// without the engine. Everything it reports, it reports from the event loop.
+class EnginePane final : public BrowserPane {
+    Q_OBJECT
+public:
+    // With a host the pane shows what it loads inside it; without, nobody sees it.
+    EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
+               std::chrono::milliseconds timeLimit = NavigationTimeLimit,
+               std::chrono::milliseconds idleLimit = PageIdleLimit,
+               HandOffGuard::Clock clock = &std::chrono::steady_clock::now,
+               std::chrono::milliseconds pictureBudget = PictureDecodeBudget);
+    ~EnginePane() override;
+
+    NavigationId Navigate(const QString &address, const QStringList &mayLeadTo = {}) override;
+    PaneDisplay &display() override;
+    bool hasEngineStopped() const override;
+    void prepare() override;
+
+private:
+    class ClickNavigation;
+    friend class ClickNavigation;
+    class Display;
+    friend class Display;
+
+    // What the display is asked to show: in place of the page, which ends.
+    void showNotice(const QString &text);
+    void showPicture(const QByteArray &picture);
+
+    // The last click decides: the page of the one before goes now, and
+    // nothing it does reaches anyone. With `keepWhatItShows`, a page on show
+    // stays as a still picture until the new click's own answer takes its place.
+    void endPage(bool keepWhatItShows);
+    // The engine refused the page an address this pane must hear of.
+    void onAsked(ClickNavigation &click, const QString &address, Lead lead, bool mainFrame,
+                 bool mayHandOff);
+    void onFinished(ClickNavigation &click, NavigationId id, const QString &reached, Ended ended);
+    void onRendererLost(ClickNavigation &click, bool forGood);
+    // Ends the page's navigation as `how` once the engine is out of the call
+    // that asked: the engine leaves a navigation it was refused hanging.
+    void endUnderWayLater(const ClickNavigation &click, Ended how, const QString &reached);
+    // The page's answer arrived: it alone is on show.
+    void showPage();
+    // A picture still being decoded is not to be shown.
+    void forgetPictureAsked();
+    void reportLater(NavigationId id, const QString &reached, Ended ended);
+    void reportHandOffFailedLater(NavigationId id, const HandOff &answer);
+    // What the desktop tells later of navigation `id`'s application, said
+    // while no newer navigation has taken its place.
+    LaterFailure laterFailureOf(NavigationId id);
+    // Says handedOffNothing once the click's chance to hand off is over unused.
+    void watchHandOff(const ClickNavigation &click, Ended ended);
+    template <class Emit> void later(Emit emit);
+
+    EngineHost &m_engine;
+    ShellOpen &m_desktop;
+    QPointer<QWidget> m_host;
+    const std::chrono::milliseconds m_timeLimit;
+    const HandOffGuard::Clock m_clock;
+    std::unique_ptr<ClickNavigation> m_click;
+    NavigationId m_lastId = 0;
+    // Started when a page that shows nothing has nothing under way; on time-out it goes.
+    QTimer m_idle;
+    PaneSurface m_surface;
+    std::unique_ptr<Display> m_display;
+    // The picture being decoded, counted so that a newer action, or the
+    // budget running out, leaves an older one unshown.
+    quint64 m_pictureAsked = 0;
+    QTimer m_pictureBudget;
+    QElapsedTimer m_pictureStarted;
+    // Looks now and then whether the click's page still may hand off.
+    QTimer m_handOffWatch;
+};
+
+} // namespace lanque
