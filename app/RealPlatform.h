@@ -2,9 +2,9 @@
 
 #include "addresses/EndpointSettings.h"
 #include "desktop/DesktopShellOpen.h"
-#include "engine/host/EngineHost.h"
 #include "desktop/LocaleNumberCheck.h"
 #include "desktop/MessageInfoBox.h"
+#include "engine/host/EngineHost.h"
 #include "platform/Platform.h"
 #include "presence/PresenceHost.h"
 

@@ -1,20 +1,14 @@
 #include "app/frmCX.h"
+#include "panels/WindowPanels.h"
 #include "panels/WindowTexts.h"
 
 #include "app/Accessibility.h"
-#include "app/ClickIntent.h"
-#include "widgets/ClickableLabel.h"
-#include "widgets/PictureBox.h"
-#include "widgets/SendableText.h"
-#include "panels/HeaderLinks.h"
-#include "panels/OtherPanel.h"
-#include "panels/QqPanel.h"
-#include "panels/WangwangPanel.h"
-#include "panels/WangwangStatus.h"
-#include "platform/Platform.h"
 #include "desktop/WindowHints.h"
 #include "resources/Fonts.h"
 #include "resources/Pictures.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/PictureBox.h"
+#include "widgets/SendableText.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -160,11 +154,10 @@ void readTheFramesPictureWithoutPlugins(const QStyle &style) {
 
 } // namespace
 
-frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *parent)
+frmCX::frmCX(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
-    , m_addresses(settings) {
+                          Qt::WindowCloseButtonHint) {
     readTheFramesPictureWithoutPlugins(*style());
     installAccessibleRoles();
     setObjectName(QStringLiteral("frmCX"));
@@ -176,10 +169,7 @@ frmCX::frmCX(const EndpointSettings &settings, Platform &platform, QWidget *pare
 
     buildControls();
     setTabOrder();
-
-    wirePanels(platform);
-
-    Load();
+    switchPanels();
 }
 
 frmCX::~frmCX() = default;
@@ -304,55 +294,22 @@ void frmCX::buildQqPanel() {
     m.cmdQliao = button(m.fraQQ, "cmdQliao", twips(2160, 1320, 1095, 375), texts::QqChatButton);
     m.cmdQchaxun = button(m.fraQQ, "cmdQchaxun", twips(600, 1320, 1455, 375), texts::QueryButton);
     auto *fraStatus = frame(m.fraQQ, "fraStatus", twips(720, 2040, 3855, 1275), texts::StatusFrame);
-    m_visiblePaneHost = place<QWidget>(fraStatus, "LQWBrowser", twips(840, 240, 1815, 880));
+    m.LQWBrowser = place<QWidget>(fraStatus, "LQWBrowser", twips(840, 240, 1815, 880));
     // What the pane shows lies inside the frame, not over its caption's line.
-    keepInsideContents(fraStatus, m_visiblePaneHost);
+    keepInsideContents(fraStatus, m.LQWBrowser);
     // No background of its own: the pane shows on the frame like a picture on
     // the window. It shows no focus, so Tab passes it by.
-    m_visiblePaneHost->setFocusPolicy(Qt::NoFocus);
+    m.LQWBrowser->setFocusPolicy(Qt::NoFocus);
     m.cmbQQ = editableCombo(m.fraQQ, "cmbQQ", twips(1440, 840, 2415, 315));
     auto *lblQL = label(m.fraQQ, "lblQL", twips(360, 480, 2535, 255), texts::QqPrompt);
     lblQL->setToolTip(texts::QqPromptTip);
 
-    m_visiblePaneHost->setAccessibleName(texts::QqStatusName);
+    m.LQWBrowser->setAccessibleName(texts::QqStatusName);
     m.txtQqun->setAccessibleName(texts::GroupAddressName);
     nameInputAfterItsLabel(lblQL, m.cmbQQ);
 }
 
-// The panels' logic on the platform's services, and the window's own clicks.
-void frmCX::wirePanels(Platform &platform) {
-    m_visiblePane = platform.createVisiblePane(m_visiblePaneHost);
-    m_hiddenPane = platform.createHiddenPane();
-    m_qqLocator = platform.createLocator();
-    m_wangwangLocator = platform.createLocator();
-    m_qqPanel =
-        std::make_unique<QqPanel>(m_model, m_addresses, *m_visiblePane, *m_qqLocator,
-                                  platform.shellOpen(), platform.infoBox(), platform.numericTest());
-    m_wangwangStatus = std::make_unique<WangwangStatus>(
-        m_model, m_addresses.WangwangOfflineImageAddresses(), m_addresses.WangwangImagePrefixes(),
-        *m_wangwangLocator, *m_hiddenPane);
-    m_wangwangPanel = std::make_unique<WangwangPanel>(m_model, m_addresses, *m_hiddenPane,
-                                                      platform.infoBox(), *m_wangwangStatus);
-    m_otherPanel =
-        std::make_unique<OtherPanel>(m_model, m_addresses, *m_hiddenPane, platform.infoBox());
-    m_headerLinks = std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen(),
-                                                  platform.infoBox(), this);
-    connect(m_model.cmdAbout, &QAbstractButton::clicked, this,
-            [this] { m_headerLinks->cmdAboutClick(); });
-    connect(qobject_cast<ClickableLabel *>(m_model.lblAD), &ClickableLabel::clicked, this,
-            [this] { m_headerLinks->lblADClick(); });
-    connect(qobject_cast<ClickableLabel *>(m_model.lblDaohang), &ClickableLabel::clicked, this,
-            [this] { m_headerLinks->lblDaohangClick(); });
-
-    // The buttons whose click needs a page: the engine is made ready while a
-    // person reaches for one.
-    const std::pair<QAbstractButton *, BrowserPane *> needPages[] = {
-        {m_model.cmdQliao, m_visiblePane.get()},
-        {m_model.cmdTliao, m_hiddenPane.get()},
-        {m_model.cmdAlichn, m_hiddenPane.get()}};
-    for (const auto &[button, pane] : needPages)
-        new ClickIntent(*button, RestBeforeAClick, [pane] { pane->prepare(); });
-
+void frmCX::switchPanels() {
     connect(m_model.cmdQQ, &QAbstractButton::clicked, this, [this] { showPanel(m_model.fraQQ); });
     connect(m_model.cmdWangwang, &QAbstractButton::clicked, this,
             [this] { showPanel(m_model.fraWangwang); });
@@ -377,10 +334,8 @@ void frmCX::setTabOrder() {
     }
 }
 
-// The window's start-up steps, in the order the window takes them.
-void frmCX::Load() {
-    m_qqPanel->load();
-    m_wangwangStatus->load();
+void frmCX::Load(WindowPanels &panels) {
+    panels.load();
     showPanel(m_model.fraQQ);
     m_model.cmbQQ->setFocus();
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "addresses/ServiceAddresses.h"
 #include "panels/WindowModel.h"
 
 #include <QWidget>
-#include <chrono>
-#include <memory>
 
 class QGroupBox;
 
@@ -15,28 +12,21 @@ namespace lanque {
 // frame's own coordinates, as the style draws it.
 QRect contentsAreaOf(const QGroupBox *frame);
 
-class BrowserPane;
-class HeaderLinks;
-class Locator;
-class OtherPanel;
-class Platform;
-class WangwangStatus;
-class QqPanel;
-class WangwangPanel;
+class WindowPanels;
 
 // The program's only window: the banner with its links, three tab buttons and
-// the QQ, Wangwang and other-messenger panels.
+// the QQ, Wangwang and other-messenger panels. It makes and lays out the
+// controls and switches the panels; what the controls do is the panels'
+// (WindowWiring puts them together).
 class frmCX final : public QWidget {
     Q_OBJECT
 public:
-    // How long the pointer rests on a button before its click is expected:
-    // shorter than a person takes to click, longer than a pass over it.
-    static constexpr std::chrono::milliseconds RestBeforeAClick{150};
-
-    frmCX(const EndpointSettings &settings, Platform &platform, QWidget *parent = nullptr);
+    explicit frmCX(QWidget *parent = nullptr);
     ~frmCX() override;
 
     const WindowModel &model() const { return m_model; }
+    // The window's start-up steps, in the order the window takes them.
+    void Load(WindowPanels &panels);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -48,23 +38,11 @@ private:
     void buildHiddenPaneSpot();
     void buildWangwangPanel();
     void buildQqPanel();
-    void wirePanels(Platform &platform);
+    void switchPanels();
     void setTabOrder();
-    void Load();
     void showPanel(QWidget *panel);
 
-    ServiceAddresses m_addresses;
     WindowModel m_model;
-    QWidget *m_visiblePaneHost = nullptr;
-    std::unique_ptr<BrowserPane> m_visiblePane;
-    std::unique_ptr<BrowserPane> m_hiddenPane;
-    std::unique_ptr<Locator> m_qqLocator;
-    std::unique_ptr<Locator> m_wangwangLocator;
-    std::unique_ptr<QqPanel> m_qqPanel;
-    std::unique_ptr<WangwangStatus> m_wangwangStatus;
-    std::unique_ptr<WangwangPanel> m_wangwangPanel;
-    std::unique_ptr<OtherPanel> m_otherPanel;
-    std::unique_ptr<HeaderLinks> m_headerLinks;
     bool m_placed = false;
 };
 

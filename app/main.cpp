@@ -1,8 +1,9 @@
 #include "addresses/EndpointSettings.h"
-#include "commandline/CommandLine.h"
-#include "app/StartUp.h"
-#include "app/frmCX.h"
 #include "app/RealPlatform.h"
+#include "app/StartUp.h"
+#include "app/WindowWiring.h"
+#include "app/frmCX.h"
+#include "commandline/CommandLine.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -25,7 +26,8 @@ int main(int argc, char *argv[]) {
 
     const lanque::EndpointSettings settings = lanque::EndpointSettings::builtIn();
     lanque::RealPlatform platform(QLocale::system(), settings);
-    lanque::frmCX window(settings, platform);
+    lanque::frmCX window;
+    const lanque::WindowWiring wiring(window, settings, platform);
     window.show();
     QTimer::singleShot(0, &window, &lanque::sayWhenNoChineseFont);
     return QApplication::exec();

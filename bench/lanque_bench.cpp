@@ -27,14 +27,15 @@
 //   lanque_bench presence HOST RUNS  milliseconds from each click of 查询是否在线
 //                                    until the status text is set
 #include "addresses/EndpointSettings.h"
+#include "app/RealPlatform.h"
 #include "app/StartUp.h"
+#include "app/WindowWiring.h"
 #include "app/frmCX.h"
 #include "bench/Probe.h"
 #include "desktop/DesktopShellOpen.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/EnginePane.h"
 #include "presence/PresenceHost.h"
-#include "app/RealPlatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -155,7 +156,8 @@ int main(int argc, char *argv[]) {
     settings.ServiceSites = {QStringLiteral("127.0.0.1")};
 
     WatchedPlatform platform(settings);
-    frmCX window(settings, platform);
+    frmCX window;
+    const WindowWiring wiring(window, settings, platform);
     const WindowModel &c = window.model();
 
     QElapsedTimer clock;

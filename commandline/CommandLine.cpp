@@ -2,10 +2,10 @@
 #include "terminal/TerminalLines.h"
 
 #include "commandline/PresenceOutput.h"
-#include "rules/SendableText.h"
 #include "commandline/WangwangBatch.h"
 #include "commandline/WangwangRounds.h"
 #include "desktop/DesktopNotifier.h"
+#include "rules/SendableText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

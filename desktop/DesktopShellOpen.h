@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DesktopServices.h"
 #include "desktop/GioLauncher.h"
+#include "platform/DesktopServices.h"
 
 namespace lanque {
 

@@ -32,6 +32,7 @@ struct WindowModel {
     QAbstractButton *cmdQchaxun = nullptr;
     QAbstractButton *cmdQliao = nullptr;
     QAbstractButton *cmdQgp = nullptr;
+    QWidget *LQWBrowser = nullptr; // where the visible pane shows what it loads
 
     QComboBox *cmbTaobao = nullptr;
     QAbstractButton *cmdTchaxun = nullptr;

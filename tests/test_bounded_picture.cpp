@@ -1,7 +1,7 @@
 // The status picture decoder on its own: what is a picture, what is past a
 // bound, and how long each frame is shown.
-#include "widgets/BoundedPicture.h"
 #include "tests/support/LoopbackServer.h"
+#include "widgets/BoundedPicture.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

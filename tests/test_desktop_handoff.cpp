@@ -1,9 +1,10 @@
 // End to end: the real window, under an X server of its own, hands messenger
 // addresses and web pages to the applications the desktop has registered.
 // A recording handler stands in for every application.
-#include "app/StartUp.h"
-#include "app/frmCX.h"
 #include "app/RealPlatform.h"
+#include "app/StartUp.h"
+#include "app/WindowWiring.h"
+#include "app/frmCX.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HandOffCases.h"
 #include "tests/support/RecordingDesktop.h"
@@ -34,6 +35,7 @@ class TestDesktopHandoff : public QObject {
     std::unique_ptr<test::RecordingDesktop> desktop;
     std::unique_ptr<RealPlatform> platform;
     std::unique_ptr<frmCX> window;
+    std::unique_ptr<WindowWiring> wiring;
     EndpointSettings settings = test::testSettings();
 
     QString handedFor(const std::function<void()> &action) {
@@ -59,7 +61,8 @@ private Q_SLOTS:
             // Never handed over, though the desktop would take them.
             QStringLiteral("about"), QStringLiteral("javascript"), QStringLiteral("smb")});
         platform = std::make_unique<RealPlatform>(QLocale::c(), settings);
-        window = std::make_unique<frmCX>(settings, *platform);
+        window = std::make_unique<frmCX>();
+        wiring = std::make_unique<WindowWiring>(*window, settings, *platform);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }

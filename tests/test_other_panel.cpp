@@ -1,7 +1,7 @@
-#include "widgets/ClickableLabel.h"
 #include "tests/support/HandOffCases.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
+#include "widgets/ClickableLabel.h"
 
 using namespace lanque;
 using test::WindowFixture;

@@ -5,9 +5,10 @@
 // the built-in service hosts lead to a public address on its loopback
 // interface, and the places the redirects lead to listen for a connection.
 #include "addresses/ServiceAddresses.h"
+#include "app/RealPlatform.h"
+#include "app/WindowWiring.h"
 #include "app/frmCX.h"
 #include "panels/WindowTexts.h"
-#include "app/RealPlatform.h"
 #include "tests/support/IsolatedNetwork.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestMain.h"
@@ -107,7 +108,8 @@ private Q_SLOTS:
     // saw no connection.
     void theWindowsQuestionsStayInReach() {
         RealPlatform platform(QLocale::c(), settings);
-        frmCX window(settings, platform);
+        frmCX window;
+        const WindowWiring wiring(window, settings, platform);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto ask = [&window](const QString &account) {

@@ -1,15 +1,14 @@
-#include "tests/support/TestMain.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/support/PanelFixture.h"
 
 using namespace lanque;
-using test::WindowFixture;
+using test::PanelFixture;
 
 using test::FakeLocator;
 
 class TestQqPanel : public QObject {
     Q_OBJECT
 
-    static FakeLocator &qqLocator(WindowFixture &f) { return *f.platform.locators.at(0); }
+    static FakeLocator &qqLocator(PanelFixture &f) { return *f.platform.locators.at(0); }
 
 private Q_SLOTS:
     void actions_data() {
@@ -99,12 +98,12 @@ private Q_SLOTS:
         QFETCH(QStringList, opened);
         QFETCH(QStringList, list);
 
-        WindowFixture f;
+        PanelFixture f;
 
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         auto *clicked = f.window.findChild<QAbstractButton *>(button);
-        WindowFixture::replaceText(c.cmbQQ, typed);
+        PanelFixture::replaceText(c.cmbQQ, typed);
         // An empty box disables the buttons; a click must still be checked.
         clicked->setEnabled(true);
         c.cmdQQ->setFocus();
@@ -123,11 +122,21 @@ private Q_SLOTS:
         // Presence is asked without the pane.
         QCOMPARE(qqLocator(f).asked.size(), button == u"cmdQchaxun" ? navigated.size() : 0);
         QCOMPARE(f.platform.shell.opened, opened);
-        QCOMPARE(WindowFixture::items(c.cmbQQ), list);
+        QCOMPARE(PanelFixture::items(c.cmbQQ), list);
         QVERIFY(f.hiddenPane().navigations.isEmpty());
         // The default put back after a refusal leaves the buttons enabled.
         if (!textAfter.isEmpty())
             QVERIFY(c.cmdQchaxun->isEnabled() && c.cmdQliao->isEnabled() && c.cmdQgp->isEnabled());
+    }
+
+    // The number goes to the platform's test exactly as typed: the panel trims nothing.
+    void theNumberIsTestedAsTyped() {
+        PanelFixture f;
+        QVERIFY(f.shown);
+        const WindowModel &c = f.controls();
+        PanelFixture::replaceText(c.cmbQQ, QStringLiteral(" 12 "));
+        PanelFixture::click(c.cmdQchaxun);
+        QCOMPARE(f.platform.numbers.asked, QStringList{QStringLiteral(" 12 ")});
     }
 
     // What the pane shows for a presence answer, on fakes: the panel decides,
@@ -169,9 +178,9 @@ private Q_SLOTS:
         QFETCH(Located, answer);
         QFETCH(QStringList, notices);
         QFETCH(int, pictures);
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
-        WindowFixture::click(f.controls().cmdQchaxun);
+        PanelFixture::click(f.controls().cmdQchaxun);
         qqLocator(f).answer(qqLocator(f).lastId, answer);
         QCOMPARE(f.visiblePane().shown.notices, notices);
         QCOMPARE(f.visiblePane().shown.pictures.size(), pictures);
@@ -199,9 +208,9 @@ private Q_SLOTS:
         QFETCH(QString, reached);
         QFETCH(Ended, ended);
         QFETCH(QStringList, notices);
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
-        WindowFixture::click(f.controls().cmdQliao);
+        PanelFixture::click(f.controls().cmdQliao);
         // The chat may lead to the QQ client only.
         QCOMPARE(f.visiblePane().leads.last(), QStringList{QStringLiteral("tencent")});
         f.visiblePane().complete(f.visiblePane().lastId, reached, ended);
@@ -210,18 +219,18 @@ private Q_SLOTS:
 
     // Only the latest click speaks: an older question or chat, however it ended, does not.
     void onlyTheLatestClickSpeaks() {
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         const QString at = QStringLiteral("http://qq-presence.test/pa");
-        WindowFixture::click(c.cmdQchaxun);
+        PanelFixture::click(c.cmdQchaxun);
         const QuestionId first = qqLocator(f).lastId;
-        WindowFixture::click(c.cmdQchaxun);
+        PanelFixture::click(c.cmdQchaxun);
         qqLocator(f).answer(first, FakeLocator::failed(at));
         QCOMPARE(f.visiblePane().shown.notices, QStringList(2, QStringLiteral("查询中...")));
-        WindowFixture::click(c.cmdQliao);
+        PanelFixture::click(c.cmdQliao);
         const NavigationId chat = f.visiblePane().lastId;
-        WindowFixture::click(c.cmdQchaxun);
+        PanelFixture::click(c.cmdQchaxun);
         f.visiblePane().complete(chat, at, Ended::Failed);
         Q_EMIT f.visiblePane().contentLost();
         QCOMPARE(f.visiblePane().shown.notices, QStringList(3, QStringLiteral("查询中...")));
@@ -232,17 +241,17 @@ private Q_SLOTS:
 
     // The engine loads chats only: a presence question does not need it.
     void aStoppedEngineIsSaidForChats() {
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
-        WindowFixture::click(f.controls().cmdQliao);
+        PanelFixture::click(f.controls().cmdQliao);
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::EngineStopped);
         QCOMPARE(f.visiblePane().shown.notices,
                  QStringList{QStringLiteral("浏览组件已停止，请重启程序")});
-        WindowFixture::click(f.controls().cmdQliao);
+        PanelFixture::click(f.controls().cmdQliao);
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::Failed);
         QCOMPARE(f.visiblePane().shown.notices.last(),
                  QStringLiteral("浏览组件已停止，请重启程序"));
-        WindowFixture::click(f.controls().cmdQchaxun);
+        PanelFixture::click(f.controls().cmdQchaxun);
         qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(QString()));
         QCOMPARE(f.visiblePane().shown.notices.last(), QStringLiteral("无法连接QQ服务"));
     }
@@ -250,13 +259,13 @@ private Q_SLOTS:
     // The engine stops while a chat loads, and the chat's page goes with it:
     // the stop is what stays said.
     void anEngineThatStopsDuringAChatStaysSaid() {
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
-        WindowFixture::click(f.controls().cmdQliao);
+        PanelFixture::click(f.controls().cmdQliao);
         Q_EMIT f.visiblePane().contentLost();
         // Positive control: a page lost while the engine runs is a failure.
         QCOMPARE(f.visiblePane().shown.notices, QStringList{QStringLiteral("无法连接QQ服务")});
-        WindowFixture::click(f.controls().cmdQliao);
+        PanelFixture::click(f.controls().cmdQliao);
         f.visiblePane().stopEngine();
         Q_EMIT f.visiblePane().contentLost();
         f.visiblePane().complete(f.visiblePane().lastId, QString(), Ended::Failed);
@@ -265,7 +274,7 @@ private Q_SLOTS:
     }
 
     void buttonsFollowTheText() {
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         const auto enabled = [&c] {
@@ -285,84 +294,32 @@ private Q_SLOTS:
     }
 
     void queryingTwiceListsTwice() {
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
-        WindowFixture::click(c.cmdQchaxun);
-        WindowFixture::click(c.cmdQchaxun);
-        WindowFixture::click(c.cmdQliao);
-        WindowFixture::click(c.cmdQgp);
-        QCOMPARE(WindowFixture::items(c.cmbQQ), QStringList(2, f.settings.DefaultQqNumber));
+        PanelFixture::click(c.cmdQchaxun);
+        PanelFixture::click(c.cmdQchaxun);
+        PanelFixture::click(c.cmdQliao);
+        PanelFixture::click(c.cmdQgp);
+        QCOMPARE(PanelFixture::items(c.cmbQQ), QStringList(2, f.settings.DefaultQqNumber));
         QCOMPARE(qqLocator(f).asked.size(), 2);
         QCOMPARE(f.visiblePane().navigations.size(), 1); // the chat
     }
 
-    // The group prefix box is nobody's to type into: only the program writes it.
-    void theHiddenPrefixTakesNoInput() {
-        WindowFixture f;
-        QVERIFY(f.shown);
-        QLineEdit *prefix = f.controls().txtQqun;
-        const QString before = prefix->text();
-        QCOMPARE(before, QStringLiteral("http://qq-group.test/#jointhegroup/gid/"));
-        QTest::mouseClick(prefix, Qt::LeftButton);
-        QVERIFY(!prefix->hasFocus());
-        // Even with the focus forced on it, typing changes nothing.
-        prefix->setFocus();
-        QTest::keyClicks(prefix, QStringLiteral("evil"));
-        QTest::keyClick(prefix, Qt::Key_Backspace);
-        QCOMPARE(prefix->text(), before);
-    }
-
     void joinUsesThePrefixHeldAtTheClick() {
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
         c.txtQqun->setText(QStringLiteral("http://elsewhere.test/join/"));
-        WindowFixture::replaceText(c.cmbQQ, QStringLiteral("12345678"));
-        WindowFixture::click(c.cmdQgp);
+        PanelFixture::replaceText(c.cmbQQ, QStringLiteral("12345678"));
+        PanelFixture::click(c.cmdQgp);
         QCOMPARE(f.platform.shell.opened,
                  QStringList{QStringLiteral("http://elsewhere.test/join/12345678")});
-    }
-
-    void numericTest_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("numeric");
-        QTest::newRow("digits") << "123456789" << true;
-        QTest::newRow("310 digits") << QString(310, u'9') << true;
-        QTest::newRow("a number past a double") << "1e400" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("leading zeros") << "000123" << true;
-        QTest::newRow("minus sign") << "-12" << true;
-        QTest::newRow("plus sign") << "+12" << true;
-        QTest::newRow("decimal point") << "1.5" << true;
-        QTest::newRow("exponent") << "1e5" << true;
-        QTest::newRow("blanks around") << " 12 " << true;
-        QTest::newRow("name") << "abc" << false;
-        QTest::newRow("digits and chinese") << "12三" << false;
-        QTest::newRow("chinese digits") << "一二三" << false;
-        QTest::newRow("inner blank") << "1 2" << false;
-        QTest::newRow("not a number") << "nan" << false;
-        QTest::newRow("infinity") << "inf" << false;
-        QTest::newRow("hexadecimal") << "0x1F" << false;
-    }
-    void numericTest() {
-        QFETCH(QString, text);
-        QFETCH(bool, numeric);
-        const LocaleNumberCheck test(QLocale(QLocale::Chinese, QLocale::China));
-        QCOMPARE(test.isNumeric(text), numeric);
-    }
-
-    void numericTestAlsoReadsTheSystemLocale() {
-        const LocaleNumberCheck german(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(german.isNumeric(QStringLiteral("1,5")));
-        QVERIFY(german.isNumeric(QStringLiteral("1.5"))); // the C locale
-        const LocaleNumberCheck chinese(QLocale(QLocale::Chinese, QLocale::China));
-        QVERIFY(chinese.isNumeric(QStringLiteral("1,234")));
     }
 };
 
 #include "test_qq_panel.moc"
 
 int main(int argc, char *argv[]) {
-    return lanque::test::run<TestQqPanel>(argc, argv);
+    return lanque::test::runPanels<TestQqPanel>(argc, argv);
 }

@@ -1,9 +1,8 @@
 #include "rules/PresenceRule.h"
-#include "tests/support/TestMain.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/support/PanelFixture.h"
 
 using namespace lanque;
-using test::WindowFixture;
+using test::PanelFixture;
 
 namespace {
 const QString Offline = QStringLiteral("http://images.test/actions/wbtx/wangwang/1/offline.gif");
@@ -163,13 +162,13 @@ const QList<PresenceCase> PresenceCases{
 class TestWangwangPanel : public QObject {
     Q_OBJECT
 
-    static FakeLocator &wangwangLocator(WindowFixture &f) { return *f.platform.locators.at(1); }
+    static FakeLocator &wangwangLocator(PanelFixture &f) { return *f.platform.locators.at(1); }
 
-    static void perform(WindowFixture &f, const Step &step) {
+    static void perform(PanelFixture &f, const Step &step) {
         const WindowModel &c = f.controls();
         const auto clickWith = [&](QAbstractButton *button) {
-            WindowFixture::replaceText(c.cmbTaobao, step.text);
-            WindowFixture::click(button);
+            PanelFixture::replaceText(c.cmbTaobao, step.text);
+            PanelFixture::click(button);
         };
         switch (step.kind) {
         case Step::Query:
@@ -182,10 +181,10 @@ class TestWangwangPanel : public QObject {
             clickWith(c.cmdAlichn);
             break;
         case Step::Msn:
-            WindowFixture::click(c.cmdOther);
+            PanelFixture::click(c.cmdOther);
             QTest::keyClicks(c.txtOther, step.text);
-            WindowFixture::click(c.cmdMSN);
-            WindowFixture::click(c.cmdWangwang);
+            PanelFixture::click(c.cmdMSN);
+            PanelFixture::click(c.cmdWangwang);
             break;
         case Step::Answer: {
             FakeLocator &locator = wangwangLocator(f);
@@ -207,9 +206,9 @@ private Q_SLOTS:
     void presence() {
         QFETCH(int, index);
         const PresenceCase &test = PresenceCases.at(index);
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
-        WindowFixture::click(f.controls().cmdWangwang);
+        PanelFixture::click(f.controls().cmdWangwang);
         for (const Step &step : test.steps)
             perform(f, step);
         QCOMPARE(f.controls().lblTStatus->text(), test.status);
@@ -243,12 +242,12 @@ private Q_SLOTS:
         QFETCH(QString, navigated);
         QFETCH(QString, status);
         QFETCH(QStringList, list);
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
-        WindowFixture::click(c.cmdWangwang);
-        WindowFixture::type(c.cmbTaobao->lineEdit(), account);
-        WindowFixture::click(f.window.findChild<QAbstractButton *>(button));
+        PanelFixture::click(c.cmdWangwang);
+        PanelFixture::type(c.cmbTaobao->lineEdit(), account);
+        PanelFixture::click(f.window.findChild<QAbstractButton *>(button));
         // Messages may lead to the Wangwang client only.
         if (button != u"cmdTchaxun")
             QCOMPARE(f.hiddenPane().leads.last(),
@@ -258,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(wangwangLocator(f).asked, query ? QStringList{navigated} : QStringList());
         QCOMPARE(f.hiddenPane().navigations, query ? QStringList() : QStringList{navigated});
         QCOMPARE(c.lblTStatus->text(), status);
-        QCOMPARE(WindowFixture::items(c.cmbTaobao), list);
+        QCOMPARE(PanelFixture::items(c.cmbTaobao), list);
         QCOMPARE(c.cmbTaobao->currentText(), account);
         QVERIFY(f.platform.infoBoxes.shown.isEmpty());
         QVERIFY(f.visiblePane().navigations.isEmpty());
@@ -272,14 +271,14 @@ private Q_SLOTS:
     }
     void emptyAccountIsRefused() {
         QFETCH(QString, button);
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
-        WindowFixture::click(c.cmdWangwang);
+        PanelFixture::click(c.cmdWangwang);
         // Enabled at start although empty: no change has run yet.
         auto *clicked = f.window.findChild<QAbstractButton *>(button);
         QVERIFY(clicked->isEnabled());
-        WindowFixture::click(clicked);
+        PanelFixture::click(clicked);
         QCOMPARE(f.infoPrompts(), QStringList{QStringLiteral("请输入旺旺帐号!")});
         QCOMPARE(f.platform.infoBoxes.shown.first().title, QStringLiteral("蓝鹊在线查询器"));
         QCOMPARE(QApplication::focusWidget(), c.cmbTaobao);
@@ -289,10 +288,10 @@ private Q_SLOTS:
     }
 
     void buttonsFollowTheText() {
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
-        WindowFixture::click(c.cmdWangwang);
+        PanelFixture::click(c.cmdWangwang);
         QTest::keyClicks(c.cmbTaobao->lineEdit(), QStringLiteral("x"));
         QVERIFY(c.cmdTchaxun->isEnabled() && c.cmdTliao->isEnabled() && c.cmdAlichn->isEnabled());
         QTest::keyClick(c.cmbTaobao->lineEdit(), Qt::Key_Backspace);
@@ -301,14 +300,14 @@ private Q_SLOTS:
     }
 
     void queryingTwiceListsTwice() {
-        WindowFixture f;
+        PanelFixture f;
         QVERIFY(f.shown);
         const WindowModel &c = f.controls();
-        WindowFixture::click(c.cmdWangwang);
+        PanelFixture::click(c.cmdWangwang);
         QTest::keyClicks(c.cmbTaobao->lineEdit(), QStringLiteral("a b"));
-        WindowFixture::click(c.cmdTchaxun);
-        WindowFixture::click(c.cmdTchaxun);
-        QCOMPARE(WindowFixture::items(c.cmbTaobao), QStringList(2, QStringLiteral("a b")));
+        PanelFixture::click(c.cmdTchaxun);
+        PanelFixture::click(c.cmdTchaxun);
+        QCOMPARE(PanelFixture::items(c.cmbTaobao), QStringList(2, QStringLiteral("a b")));
         QCOMPARE(wangwangLocator(f).asked.size(), 2);
     }
 };
@@ -316,5 +315,5 @@ private Q_SLOTS:
 #include "test_wangwang_panel.moc"
 
 int main(int argc, char *argv[]) {
-    return lanque::test::run<TestWangwangPanel>(argc, argv);
+    return lanque::test::runPanels<TestWangwangPanel>(argc, argv);
 }

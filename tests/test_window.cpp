@@ -1,7 +1,7 @@
-#include "widgets/ClickableLabel.h"
-#include "widgets/PictureBox.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestMain.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/PictureBox.h"
 
 #include "tests/support/WindowFixture.h"
 #include <QAccessible>
@@ -45,6 +45,22 @@ class TestWindow : public QObject {
     }
 
 private Q_SLOTS:
+    // The group prefix box is nobody's to type into: only the program writes it.
+    void theHiddenPrefixTakesNoInput() {
+        WindowFixture f;
+        QVERIFY(f.shown);
+        QLineEdit *prefix = f.controls().txtQqun;
+        const QString before = prefix->text();
+        QCOMPARE(before, QStringLiteral("http://qq-group.test/#jointhegroup/gid/"));
+        QTest::mouseClick(prefix, Qt::LeftButton);
+        QVERIFY(!prefix->hasFocus());
+        // Even with the focus forced on it, typing changes nothing.
+        prefix->setFocus();
+        QTest::keyClicks(prefix, QStringLiteral("evil"));
+        QTest::keyClick(prefix, Qt::Key_Backspace);
+        QCOMPARE(prefix->text(), before);
+    }
+
     // First, before any test decodes a picture: the window's frames, drawn from
     // a PNG of the style's, need none of the plugins for other formats.
     void theFirstFrameLoadsNoImagePlugin() {

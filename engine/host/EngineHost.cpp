@@ -3,8 +3,8 @@
 #include "engine/channel/EngineChannel.h"
 #include "engine/host/EngineEnvironment.h"
 #include "engine/host/RemotePage.h"
-#include "terminal/TerminalLines.h"
 #include "gate/ListenBacklog.h"
+#include "terminal/TerminalLines.h"
 
 #include "ProgramFiles.h"
 

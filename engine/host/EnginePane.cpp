@@ -1,9 +1,9 @@
 #include "engine/host/EnginePane.h"
 
-#include "widgets/BoundedPicture.h"
-#include "platform/DesktopServices.h"
 #include "engine/host/EngineHost.h"
+#include "platform/DesktopServices.h"
 #include "rules/SchemePolicy.h"
+#include "widgets/BoundedPicture.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "widgets/BoundedPicture.h"
-#include "platform/BrowserPane.h"
 #include "engine/channel/EngineSession.h"
-#include "widgets/PaneSurface.h"
+#include "platform/BrowserPane.h"
 #include "rules/HandOffGuard.h"
+#include "widgets/BoundedPicture.h"
+#include "widgets/PaneSurface.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

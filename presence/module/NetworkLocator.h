@@ -1,8 +1,8 @@
 #pragma once
 
 #include "addresses/ServiceReach.h"
-#include "platform/Locator.h"
 #include "gate/GateReach.h"
+#include "platform/Locator.h"
 
 #include <QPointer>
 #include <QStringList>

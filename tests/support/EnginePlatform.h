@@ -38,7 +38,7 @@ public:
     FakeShellOpen shell;
     ShellOpen *desktop = &shell;
     FakeInfoBox infoBoxes;
-    LocaleNumberCheck numbers{QLocale::c()};
+    FakeNumericTest numbers;
     EngineHost engine{EngineHost::installedProgramPath(), test::loopbackSites()};
     QNetworkAccessManager network;
     std::chrono::milliseconds timeLimit = NavigationTimeLimit;

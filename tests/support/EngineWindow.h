@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowWiring.h"
 #include "app/frmCX.h"
 #include "tests/support/EnginePlatform.h"
 #include "tests/support/LoopbackServer.h"
@@ -307,7 +308,8 @@ struct EngineWindow {
         platform.pictureBudget = options.pictureBudget;
         if (options.desktop)
             platform.desktop = options.desktop;
-        window = std::make_unique<frmCX>(settings, platform);
+        window = std::make_unique<frmCX>();
+        wiring = std::make_unique<WindowWiring>(*window, settings, platform);
         window->show();
         shown = QTest::qWaitForWindowExposed(window.get());
     }
@@ -368,6 +370,7 @@ struct EngineWindow {
     EndpointSettings settings = testSettings();
     EnginePlatform platform;
     std::unique_ptr<frmCX> window;
+    std::unique_ptr<WindowWiring> wiring;
     bool shown = false;
 };
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "addresses/EndpointSettings.h"
-#include "engine/channel/EngineSession.h"
 #include "platform/Platform.h"
-#include "app/RealPlatform.h"
 #include "tests/support/LocatedAnswers.h"
 #include "tests/support/TestSettings.h"
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 
 class QWidget;
 
@@ -118,7 +117,24 @@ public:
     void show(QWidget *owner, const QString &prompt, const QString &title) override {
         shown.append({owner, prompt, title});
     }
+    QStringList prompts() const {
+        QStringList said;
+        for (const Shown &box : shown)
+            said.append(box.prompt);
+        return said;
+    }
     QList<Shown> shown;
+};
+
+// Digits alone are a number; it records every text it is handed.
+class FakeNumericTest final : public NumericTest {
+public:
+    bool isNumeric(const QString &text) const override {
+        asked.append(text);
+        return !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                              [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+    mutable QStringList asked;
 };
 
 class FakePlatform final : public Platform {
@@ -147,7 +163,7 @@ public:
     QList<FakeLocator *> locators; // the QQ panel's, then the Wangwang panel's
     FakeShellOpen shell;
     FakeInfoBox infoBoxes;
-    LocaleNumberCheck numbers{QLocale::c()};
+    FakeNumericTest numbers;
 };
 
 // What the window says once the engine has stopped, as the tests expect it

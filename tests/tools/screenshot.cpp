@@ -3,9 +3,10 @@
 //   lanque_screenshot OUTPUT_DIR
 // The QQ service is a stand-in on 127.0.0.1 that answers with a status image.
 #include "addresses/EndpointSettings.h"
-#include "app/StartUp.h"
-#include "app/frmCX.h"
 #include "app/RealPlatform.h"
+#include "app/StartUp.h"
+#include "app/WindowWiring.h"
+#include "app/frmCX.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <QAbstractButton>
@@ -55,7 +56,8 @@ int main(int argc, char *argv[]) {
     settings.QqPresenceHost = service.host();
     settings.ServiceSites = {QStringLiteral("127.0.0.1")};
     lanque::RealPlatform platform(QLocale::system(), settings);
-    lanque::frmCX window(settings, platform);
+    lanque::frmCX window;
+    const lanque::WindowWiring wiring(window, settings, platform);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

@@ -1,0 +1,40 @@
+#include "panels/WindowPanels.h"
+
+#include "panels/HeaderLinks.h"
+#include "panels/OtherPanel.h"
+#include "panels/QqPanel.h"
+#include "panels/WangwangPanel.h"
+#include "panels/WangwangStatus.h"
+#include "panels/WindowModel.h"
+#include "platform/Platform.h"
+
+namespace lanque {
+
+WindowPanels::WindowPanels(const WindowModel &window, const EndpointSettings &settings,
+                           Platform &platform)
+    : m_addresses(settings)
+    , m_visiblePane(platform.createVisiblePane(window.LQWBrowser))
+    , m_hiddenPane(platform.createHiddenPane())
+    , m_qqLocator(platform.createLocator())
+    , m_wangwangLocator(platform.createLocator())
+    , m_qqPanel(std::make_unique<QqPanel>(window, m_addresses, *m_visiblePane, *m_qqLocator,
+                                          platform.shellOpen(), platform.infoBox(),
+                                          platform.numericTest()))
+    , m_wangwangStatus(std::make_unique<WangwangStatus>(
+          window, m_addresses.WangwangOfflineImageAddresses(), m_addresses.WangwangImagePrefixes(),
+          *m_wangwangLocator, *m_hiddenPane))
+    , m_wangwangPanel(std::make_unique<WangwangPanel>(window, m_addresses, *m_hiddenPane,
+                                                      platform.infoBox(), *m_wangwangStatus))
+    , m_otherPanel(
+          std::make_unique<OtherPanel>(window, m_addresses, *m_hiddenPane, platform.infoBox()))
+    , m_headerLinks(std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen(),
+                                                  platform.infoBox(), window.frmCX)) {}
+
+WindowPanels::~WindowPanels() = default;
+
+void WindowPanels::load() {
+    m_qqPanel->load();
+    m_wangwangStatus->load();
+}
+
+} // namespace lanque
