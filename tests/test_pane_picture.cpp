@@ -1,11 +1,8 @@
-// A status picture on the visible pane, without a page: it is shown once
-// decoded, unless its decoding took longer than its budget, even when the
-// window had no turn to notice the budget running out.
-#include "engine/host/EngineHost.h"
-#include "engine/host/EnginePane.h"
-#include "tests/support/FakePlatform.h"
+// A status picture on a pane's display: it is shown once decoded, and takes
+// the page's place then, unless its decoding took longer than its budget,
+// even when the window had no turn to notice the budget running out.
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/TestSettings.h"
+#include "widgets/OverlayDisplay.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,16 +29,14 @@ private Q_SLOTS:
     void aPictureDecodedPastItsBudgetIsGivenUp() {
         QFETCH(int, budgetMs);
         QFETCH(bool, shown);
-        // The engine is never started: a picture needs none.
-        EngineHost engine(EngineHost::installedProgramPath(), test::loopbackSites());
-        test::FakeShellOpen desktop;
         QWidget host;
         host.resize(121, 59);
         host.show();
-        EnginePane pane(engine, desktop, &host, NavigationTimeLimit, PageIdleLimit,
-                        &std::chrono::steady_clock::now, std::chrono::milliseconds(budgetMs));
-        QSignalSpy noPicture(&pane.display(), &PaneDisplay::noPicture);
-        pane.display().showPicture(test::solidPng(77, 22, Qt::green));
+        int pageEnded = 0;
+        OverlayDisplay display(
+            &host, [&pageEnded] { ++pageEnded; }, std::chrono::milliseconds(budgetMs));
+        QSignalSpy noPicture(&display, &PaneDisplay::noPicture);
+        display.showPicture(test::solidPng(77, 22, Qt::green));
         QThread::msleep(300);
         const auto picture = [&host] {
             return host.findChild<QLabel *>(QStringLiteral("picture"));
@@ -50,6 +45,8 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(picture() != nullptr, shown);
         QCOMPARE(noPicture.size(), shown ? 0 : 1);
+        // Only a picture on show ends the page it covers.
+        QCOMPARE(pageEnded, shown ? 1 : 0);
     }
 };
 

@@ -3,7 +3,6 @@
 #include "engine/host/EngineHost.h"
 #include "platform/DesktopServices.h"
 #include "rules/SchemePolicy.h"
-#include "widgets/BoundedPicture.h"
 
 #include <utility>
 
@@ -31,19 +30,6 @@ public:
     std::unique_ptr<EngineLoader> loader; // last: it goes first, and the page can ask nothing then
 };
 
-// The pane's notices and pictures: each takes the place of its page.
-class EnginePane::Display final : public PaneDisplay {
-public:
-    explicit Display(EnginePane &pane)
-        : m_pane(pane) {}
-
-    void showNotice(const QString &text) override { m_pane.showNotice(text); }
-    void showPicture(const QByteArray &picture) override { m_pane.showPicture(picture); }
-
-private:
-    EnginePane &m_pane;
-};
-
 template <class Emit> void EnginePane::later(Emit emit) {
     // Never from inside the call that caused it: the caller may not be ready.
     QMetaObject::invokeMethod(this, std::move(emit), Qt::QueuedConnection);
@@ -57,21 +43,15 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     , m_host(host)
     , m_timeLimit(timeLimit)
     , m_clock(std::move(clock))
-    , m_surface(host)
-    , m_display(std::make_unique<Display>(*this)) {
+    // A notice or a picture on show takes the place of the page, which ends.
+    , m_display(
+          host, [this] { endPage(false); }, pictureBudget) {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleLimit);
     // Started only for a page that shows nothing; its renderer exits once no page needs it.
     connect(&m_idle, &QTimer::timeout, this, [this] {
         if (m_click && !m_click->underWay)
             m_click.reset();
-    });
-    m_pictureBudget.setSingleShot(true);
-    m_pictureBudget.setInterval(pictureBudget);
-    connect(&m_pictureBudget, &QTimer::timeout, this, [this] {
-        // Given up: whatever the decoder comes to later is not shown.
-        ++m_pictureAsked;
-        Q_EMIT m_display->noPicture();
     });
     // Often enough that "nothing" comes a moment after the chance is over.
     m_handOffWatch.setInterval(250);
@@ -85,11 +65,6 @@ EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
     });
 }
 
-void EnginePane::forgetPictureAsked() {
-    ++m_pictureAsked;
-    m_pictureBudget.stop();
-}
-
 EnginePane::~EnginePane() = default;
 
 void EnginePane::endPage(bool keepWhatItShows) {
@@ -98,7 +73,7 @@ void EnginePane::endPage(bool keepWhatItShows) {
     if (!m_click)
         return;
     if (keepWhatItShows && m_click->onShow)
-        m_surface.showStill();
+        m_display.showStill();
     if (m_click->underWay)
         reportLater(m_click->id, m_click->address, Ended::CutShort);
     m_click.reset();
@@ -106,7 +81,7 @@ void EnginePane::endPage(bool keepWhatItShows) {
 
 NavigationId EnginePane::Navigate(const QString &address, const QStringList &mayLeadTo) {
     const NavigationId id = ++m_lastId;
-    forgetPictureAsked();
+    m_display.forgetPicture();
     endPage(true);
     switch (routeForAddress(address)) {
     case SchemeRoute::InPane:
@@ -241,21 +216,13 @@ void EnginePane::endUnderWayLater(const ClickNavigation &click, Ended how, const
 void EnginePane::showPage() {
     if (!m_host)
         return;
-    m_surface.clear();
+    m_display.clear();
     if (m_click)
         m_click->loader->setPageShown(true);
 }
 
-void EnginePane::showNotice(const QString &text) {
-    if (!m_host)
-        return;
-    forgetPictureAsked();
-    endPage(false);
-    m_surface.showNotice(text);
-}
-
 PaneDisplay &EnginePane::display() {
-    return *m_display;
+    return m_display;
 }
 
 bool EnginePane::hasEngineStopped() const {
@@ -265,28 +232,6 @@ bool EnginePane::hasEngineStopped() const {
 void EnginePane::prepare() {
     if (!hasEngineStopped())
         m_engine.prepare();
-}
-
-void EnginePane::showPicture(const QByteArray &picture) {
-    forgetPictureAsked();
-    if (!m_host)
-        return later([this] { Q_EMIT m_display->noPicture(); });
-    const quint64 asked = m_pictureAsked;
-    m_pictureBudget.start();
-    m_pictureStarted.start();
-    decodeBoundedPictureApart(
-        picture, this, [this, asked](const std::optional<DecodedPicture> &decoded) {
-            if (asked != m_pictureAsked)
-                return;
-            m_pictureBudget.stop();
-            // Past its budget, whether or not its timer has said so yet.
-            const bool late = std::chrono::milliseconds(m_pictureStarted.elapsed()) >=
-                              m_pictureBudget.intervalAsDuration();
-            if (!decoded || late)
-                return Q_EMIT m_display->noPicture();
-            endPage(false);
-            m_surface.showPicture(*decoded);
-        });
 }
 
 void EnginePane::reportHandOffFailedLater(NavigationId id, const HandOff &answer) {

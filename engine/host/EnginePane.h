@@ -3,10 +3,8 @@
 #include "engine/channel/EngineSession.h"
 #include "platform/BrowserPane.h"
 #include "rules/HandOffGuard.h"
-#include "widgets/BoundedPicture.h"
-#include "widgets/PaneSurface.h"
+#include "widgets/OverlayDisplay.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -23,10 +21,10 @@ inline constexpr std::chrono::milliseconds PageIdleLimit = std::chrono::seconds(
 
 // A browser pane that makes an engine page of its own for every navigation
 // that loads in it: the page belongs to that click alone, and the next click,
-// or a notice or picture its display shows in its place, ends it. Until the first such
-// navigation a pane is blank: the host, which has no background of its own.
-// Messenger addresses go to the desktop and other schemes are refused
-// without the engine. Everything it reports, it reports from the event loop.
+// or a notice or picture its display (drawn over the host) shows in its place, ends it. Until the
+// first such navigation a pane is blank: the host, which has no background of its own. Messenger
+// addresses go to the desktop and other schemes are refused without the engine. Everything it
+// reports, it reports from the event loop.
 class EnginePane final : public BrowserPane {
     Q_OBJECT
 public:
@@ -46,12 +44,6 @@ public:
 private:
     class ClickNavigation;
     friend class ClickNavigation;
-    class Display;
-    friend class Display;
-
-    // What the display is asked to show: in place of the page, which ends.
-    void showNotice(const QString &text);
-    void showPicture(const QByteArray &picture);
 
     // The last click decides: the page of the one before goes now, and
     // nothing it does reaches anyone. With `keepWhatItShows`, a page on show
@@ -67,8 +59,6 @@ private:
     void endUnderWayLater(const ClickNavigation &click, Ended how, const QString &reached);
     // The page's answer arrived: it alone is on show.
     void showPage();
-    // A picture still being decoded is not to be shown.
-    void forgetPictureAsked();
     void reportLater(NavigationId id, const QString &reached, Ended ended);
     void reportHandOffFailedLater(NavigationId id, const HandOff &answer);
     // What the desktop tells later of navigation `id`'s application, said
@@ -87,13 +77,7 @@ private:
     NavigationId m_lastId = 0;
     // Started when a page that shows nothing has nothing under way; on time-out it goes.
     QTimer m_idle;
-    PaneSurface m_surface;
-    std::unique_ptr<Display> m_display;
-    // The picture being decoded, counted so that a newer action, or the
-    // budget running out, leaves an older one unshown.
-    quint64 m_pictureAsked = 0;
-    QTimer m_pictureBudget;
-    QElapsedTimer m_pictureStarted;
+    OverlayDisplay m_display;
     // Looks now and then whether the click's page still may hand off.
     QTimer m_handOffWatch;
 };
