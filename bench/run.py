@@ -189,18 +189,17 @@ def watch_figures(bin_dir, host):
     env = dict(os.environ, http_proxy=f"http://{host}")
     for name in ("no_proxy", "NO_PROXY", "DISPLAY", "WAYLAND_DISPLAY"):
         env.pop(name, None)
-    lanque = os.path.join(bin_dir, "lanque")
+    # The program's watch, with the rounds' interval and number set.
+    watch = os.path.join(bin_dir, "bench_watch")
     accounts = [f"seller{i}" for i in range(WATCH_ACCOUNTS)]
     peaks = {}
     for rounds in WATCH_ROUNDS:
-        process = subprocess.Popen([lanque, "--wangwang", "--watch", "--watch-milliseconds=0",
-                                    f"--watch-rounds={rounds}", *accounts], env=env,
+        process = subprocess.Popen([watch, str(rounds), "0", *accounts], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, _, usage = os.wait4(process.pid, 0)
         peaks[rounds] = usage.ru_maxrss / 1024
-    process = subprocess.Popen([lanque, "--wangwang", "--watch", "--watch-milliseconds=2000",
-                                *accounts[:100]], env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL, text=True)
+    process = subprocess.Popen([watch, "0", "2000", *accounts[:100]], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     for _ in range(100):  # the first round, printed
         process.stdout.readline()
     time.sleep(0.3)

@@ -3,14 +3,14 @@
 namespace lanque {
 
 WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accounts,
-                             std::chrono::milliseconds timeLimit, QObject *parent)
+                             const AskPresence &ask, QObject *parent)
     : QObject(parent)
     , m_addresses(settings)
     , m_offlineImages(m_addresses.WangwangOfflineImageAddresses())
     , m_imagePrefixes(m_addresses.WangwangImagePrefixes())
     , m_accounts(std::move(accounts)) {
     for (int slot = 0; slot < AtOnce && slot < m_accounts.size(); ++slot) {
-        m_locators.push_back(m_presence.createLocator(serviceReachFor(settings), timeLimit));
+        m_locators.push_back(ask());
         m_asking.push_back(-1);
         connect(m_locators.back().get(), &Locator::answered, this,
                 [this, slot](QuestionId, const Located &answer) {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "addresses/ServiceAddresses.h"
-#include "presence/PresenceHost.h"
+#include "platform/Locator.h"
 #include "rules/PresenceRule.h"
 
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,9 +33,11 @@ public:
     // Questions under way at once: politeness first, then speed.
     static constexpr int AtOnce = 4;
 
-    // Each question has `timeLimit`, the window's 15 s unless a test says otherwise.
-    WangwangBatch(const EndpointSettings &settings, QStringList accounts,
-                  std::chrono::milliseconds timeLimit = LocatedTimeLimit,
+    // Makes a question of its own for each of the AtOnce places.
+    using AskPresence = std::function<std::unique_ptr<Locator>()>;
+
+    // What `ask` makes is destroyed with the batch.
+    WangwangBatch(const EndpointSettings &settings, QStringList accounts, const AskPresence &ask,
                   QObject *parent = nullptr);
     ~WangwangBatch() override;
 
@@ -57,8 +60,6 @@ private:
     const QStringList m_offlineImages;
     const QStringList m_imagePrefixes;
     const QStringList m_accounts;
-    PresenceHost m_presence;
-    // Declared after their host, so they go first.
     std::vector<std::unique_ptr<Locator>> m_locators;
     std::vector<int> m_asking;           // by slot: the account it asks about, or -1
     QHash<int, AccountAnswer> m_waiting; // answered, not yet reported

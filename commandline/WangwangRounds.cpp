@@ -1,21 +1,21 @@
 #include "commandline/WangwangRounds.h"
 
-#include "desktop/DesktopNotifier.h"
+#include "commandline/RoundClock.h"
 
 namespace lanque {
 
 WangwangRounds::WangwangRounds(WangwangBatch &batch, PresenceOutput &output,
-                               std::optional<std::chrono::milliseconds> interval,
-                               DesktopNotifier *notifier, QObject *parent)
+                               std::optional<std::chrono::milliseconds> interval, RoundClock &clock,
+                               CameOnline cameOnline, QObject *parent)
     : QObject(parent)
     , m_batch(batch)
     , m_output(output)
     , m_interval(interval)
-    , m_notifier(notifier)
+    , m_clock(clock)
+    , m_cameOnline(std::move(cameOnline))
     , m_printed(std::size_t(batch.accounts().size()), PresenceAnswer::Failed)
     , m_known(std::size_t(batch.accounts().size())) {
-    m_nextRound.setSingleShot(true);
-    connect(&m_nextRound, &QTimer::timeout, this, &WangwangRounds::startRound);
+    connect(&m_clock, &RoundClock::due, this, &WangwangRounds::startRound);
     connect(&m_batch, &WangwangBatch::answered, this, &WangwangRounds::onAnswered);
     connect(&m_batch, &WangwangBatch::roundEnded, this, &WangwangRounds::onRoundEnded);
 }
@@ -30,7 +30,7 @@ int WangwangRounds::exitCode() const {
 
 void WangwangRounds::startRound() {
     ++m_round;
-    m_roundStarted.start();
+    m_roundStarted = m_clock.now();
     m_batch.startRound();
 }
 
@@ -43,7 +43,7 @@ void WangwangRounds::onAnswered(int account, const AccountAnswer &answer) {
                             first ? std::nullopt
                                   : std::optional<QDateTime>(QDateTime::currentDateTime()))) {
             m_batch.stop();
-            m_nextRound.stop();
+            m_clock.cancel();
             return Q_EMIT finished();
         }
         m_printed[index] = answer.presence;
@@ -53,17 +53,18 @@ void WangwangRounds::onAnswered(int account, const AccountAnswer &answer) {
     const bool cameOnline = !first && answer.presence == PresenceAnswer::Online &&
                             m_known[index] != PresenceAnswer::Online;
     m_known[index] = answer.presence;
-    if (cameOnline && m_notifier)
-        m_notifier->accountOnline(m_batch.accounts().at(account));
+    if (cameOnline && m_cameOnline)
+        m_cameOnline(m_batch.accounts().at(account));
 }
 
 void WangwangRounds::onRoundEnded(bool everyAccountAnswered) {
     m_lastRoundAnswered = everyAccountAnswered;
-    if (!m_interval || m_round == m_lastRound)
+    if (!m_interval)
         return Q_EMIT finished();
     // Every interval from the last round's start; at once when it took longer.
-    const auto elapsed = std::chrono::milliseconds(m_roundStarted.elapsed());
-    m_nextRound.start(std::max(std::chrono::milliseconds(0), *m_interval - elapsed));
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.now() - m_roundStarted);
+    m_clock.wakeIn(std::max(std::chrono::milliseconds(0), *m_interval - elapsed));
 }
 
 } // namespace lanque

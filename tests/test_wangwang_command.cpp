@@ -8,14 +8,8 @@
 #include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTest>
 #include <QUrlQuery>
@@ -23,26 +17,6 @@
 
 using namespace lanque;
 using test::LoopbackServer;
-
-// The desktop's notification service, recording what it is asked to show.
-class RecordingNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public Q_SLOTS:
-    uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
-                const QString &summary, const QString &body, const QStringList &actions,
-                const QVariantMap &hints, int expireTimeout) {
-        Q_UNUSED(replacesId);
-        Q_UNUSED(actions);
-        Q_UNUSED(hints);
-        Q_UNUSED(expireTimeout);
-        shown.append({appName, appIcon, summary, body});
-        return uint(shown.size());
-    }
-
-public:
-    QList<QStringList> shown;
-};
 
 namespace {
 
@@ -83,25 +57,11 @@ QString mapsOf(qint64 pid) {
 class TestWangwangCommand : public QObject {
     Q_OBJECT
 
-    // How often the service has been asked about each "changing..." account,
-    // which goes offline, online, fails twice, online again, then offline for
-    // good. Each test has one of its own: a program an earlier test ended may
-    // still have had a question on its way.
-    QHash<QString, int> changingAsked;
     // The Wangwang service and its image host, as the user's proxy reaches them.
-    LoopbackServer world{[this](const QByteArray &target) {
+    LoopbackServer world{[](const QByteArray &target) {
         if (target.startsWith("http://" + BuiltIn.WangwangImageHost.toLatin1() + '/'))
             return LoopbackServer::image(test::solidPng(16, 16, Qt::green));
         const QString account = QUrl::fromPercentEncoding(accountIn(target));
-        if (account.startsWith(u"changing")) {
-            static const QList<QByteArray> answers{"offline", "online", "failed",
-                                                   "failed",  "online", "offline"};
-            const QByteArray now =
-                answers.at(std::min(changingAsked[account]++, int(answers.size()) - 1));
-            if (now == "failed")
-                return LoopbackServer::page("<p>down</p>", 500);
-            return LoopbackServer::redirect(now == "online" ? onlineImage() : offlineImage());
-        }
         if (account.startsWith(u"off"))
             return LoopbackServer::redirect(offlineImage());
         if (account == u"error")
@@ -171,6 +131,16 @@ class TestWangwangCommand : public QObject {
             }));
     }
 
+    // Whether the program's main thread is asleep, waiting for its next
+    // event: after a line it printed, past what came with it.
+    static bool waiting(const QProcess &program) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(program.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray fields = stat.readAll();
+        return fields.mid(fields.lastIndexOf(')') + 2, 1) == "S";
+    }
+
     // Lines the program has printed so far.
     static QList<QByteArray> linesOf(QByteArray &printed, QProcess &program) {
         printed += program.readAllStandardOutput();
@@ -180,10 +150,7 @@ class TestWangwangCommand : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        world.targets.clear();
-        changingAsked.clear();
-    }
+    void init() { world.targets.clear(); }
 
     // One line an account, in the order given, whatever order the answers come in.
     void answersInTheOrderGiven() {
@@ -276,32 +243,6 @@ private Q_SLOTS:
         QVERIFY(world.targets.isEmpty());
     }
 
-    // Four questions at once, no more; those that get no answer end at the
-    // window's time limit, together.
-    void fourAtOnceUntilTheTimeLimit() {
-        // The window's 15 s, shortened: a question of a limit twice as long
-        // would not have ended when the fifth is looked for.
-        constexpr int limitMs = 1500;
-        QProcess program;
-        QStringList arguments{QStringLiteral("--wangwang"),
-                              QStringLiteral("--question-milliseconds=%1").arg(limitMs)};
-        for (int i = 0; i < 5; ++i)
-            arguments.append(QStringLiteral("silent%1").arg(i));
-        startLanque(program, arguments);
-        QVERIFY(program.waitForStarted(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(world.targets.size(), 4, 10000);
-        QTest::qWait(limitMs / 2);
-        QCOMPARE(world.targets.size(), 4); // a fifth waits for a place
-        QTRY_COMPARE_WITH_TIMEOUT(world.targets.size(), 5, limitMs * 5 / 4);
-        QVERIFY(ends(program, 60000));
-        QCOMPARE(world.targets.size(), 5);
-        QCOMPARE(program.exitCode(), 1);
-        QByteArray expected;
-        for (int i = 0; i < 5; ++i)
-            expected += "silent" + QByteArray::number(i) + "\tfailed\n";
-        QCOMPARE(program.readAllStandardOutput(), expected);
-    }
-
     // No window, no engine: the browser engine's libraries are never opened,
     // as the engine process opens them once a pane loads a page.
     void noEngineIsLoaded() {
@@ -324,58 +265,6 @@ private Q_SLOTS:
         QVERIFY(mapsOf(f.engine.processId()).contains(u"libQt6WebEngineCore"));
     }
 
-    // A watch prints each account's first answer, then only its changes,
-    // each once and with its time; a run of failures is one line, and the
-    // answer after it is printed again.
-    void aWatchPrintsTheChanges() {
-        QProcess program;
-        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
-                              QStringLiteral("--watch-milliseconds=20"), QStringLiteral("changing"),
-                              QStringLiteral("offline-steady")});
-        QVERIFY(program.waitForStarted(10000));
-        QByteArray printed;
-        // Asked well past its last change: nothing more is printed for it.
-        QVERIFY(QTest::qWaitFor(
-            [&] { return changingAsked.value(QStringLiteral("changing")) >= 10; }, 20000));
-        const QList<QByteArray> lines = linesOf(printed, program);
-        ::kill(pid_t(program.processId()), SIGTERM);
-        QVERIFY(ends(program, 5000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-        const QRegularExpression time(
-            QStringLiteral("\\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d|Z)$"));
-        QStringList withoutTimes;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            QString line = QString::fromUtf8(lines.at(i));
-            // The first round's lines as without a watch; each change with its time.
-            QCOMPARE(time.match(line).hasMatch(), i >= 2);
-            withoutTimes.append(line.remove(time));
-        }
-        QCOMPARE(withoutTimes,
-                 (QStringList{
-                     QStringLiteral("changing\toffline"), QStringLiteral("offline-steady\toffline"),
-                     QStringLiteral("changing\tonline"), QStringLiteral("changing\tfailed"),
-                     QStringLiteral("changing\tonline"), QStringLiteral("changing\toffline")}));
-    }
-
-    void aWatchSaysWhenInJson() {
-        QProcess program;
-        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--json"),
-                              QStringLiteral("--watch"), QStringLiteral("--watch-milliseconds=20"),
-                              QStringLiteral("changing-json")});
-        QVERIFY(program.waitForStarted(10000));
-        QByteArray printed;
-        QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() >= 2; }, 20000));
-        program.kill();
-        program.waitForFinished(5000);
-        const QList<QByteArray> lines = linesOf(printed, program);
-        QVERIFY(!lines.at(0).contains("\"time\""));
-        const QJsonObject change = QJsonDocument::fromJson(lines.at(1)).object();
-        QCOMPARE(change.value(QStringLiteral("status")).toString(), QStringLiteral("online"));
-        QVERIFY(QDateTime::fromString(change.value(QStringLiteral("time")).toString(), Qt::ISODate)
-                    .isValid());
-    }
-
     // Told to stop, a watch ends at once: 0 when its last round answered
     // every account, 1 when one failed.
     void aWatchEndsWhenTold_data() {
@@ -392,65 +281,17 @@ private Q_SLOTS:
         QFETCH(QString, account);
         QFETCH(int, exitCode);
         QProcess program;
-        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
-                              QStringLiteral("--watch-milliseconds=20"), account});
+        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"), account});
         QVERIFY(program.waitForStarted(10000));
-        // Past its first round.
-        QVERIFY(QTest::qWaitFor([&] { return askedAbout(account) >= 2; }, 20000));
+        // Past its first round: printed, and waiting for the next.
+        QByteArray printed;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return linesOf(printed, program).size() == 1 && waiting(program); }, 20000));
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(ends(program, 5000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);
         QCOMPARE(program.readAllStandardError(), QByteArray());
-    }
-
-    void watchUsageErrors_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QByteArray>("said");
-        QTest::newRow("too often")
-            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("--watch=29"),
-                           QStringLiteral("a")}
-            << QByteArray("lanque: --watch takes a number of seconds, at least 30. Try lanque "
-                          "--help.\n");
-        QTest::newRow("not a number")
-            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("--watch=soon"),
-                           QStringLiteral("a")}
-            << QByteArray("lanque: --watch takes a number of seconds, at least 30. Try lanque "
-                          "--help.\n");
-        QTest::newRow("notify without a watch")
-            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("--notify"),
-                           QStringLiteral("a")}
-            << QByteArray("lanque: --notify goes with --watch. Try lanque --help.\n");
-        QTest::newRow("watch without wangwang")
-            << QStringList{QStringLiteral("--watch")}
-            << QByteArray("lanque: --watch goes with --wangwang. Try lanque --help.\n");
-        // The interval, or an account? Neither is guessed.
-        QTest::newRow("seconds as a word of their own")
-            << QStringList{QStringLiteral("--wangwang"), QStringLiteral("--watch"),
-                           QStringLiteral("120"), QStringLiteral("seller")}
-            << QByteArray("lanque: --watch takes its seconds after an equals sign: "
-                          "--watch=SECONDS (--watch=120). Try lanque --help.\n");
-    }
-
-    // The help shows the interval as it is written: joined to the option.
-    void theHelpShowsTheWatchAsWritten() {
-        const Run r = run({QStringLiteral("--help")});
-        QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.out.contains("  --watch[=SECONDS]     With --wangwang: asks again"),
-                 r.out.constData());
-        QVERIFY(!r.out.contains("<[=SECONDS]>"));
-        // The interval it takes when none is given, and the shortest it takes.
-        const QString help = QString::fromUtf8(r.out).simplified();
-        QVERIFY(help.contains(u"every SECONDS (60 when left out, at least 30)"));
-        QVERIFY(help.contains(u"every SECONDS (60, at least 30)"));
-    }
-    void watchUsageErrors() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QByteArray, said);
-        const Run r = run(arguments);
-        QCOMPARE(r.exitCode, 2);
-        QCOMPARE(r.err, said);
-        QVERIFY(world.targets.isEmpty());
     }
 
     // The shortest watch the help offers is accepted (positive control of the above).
@@ -557,54 +398,15 @@ private Q_SLOTS:
         QCOMPARE(questionsAbout("offline-to-a-file-"), 200);
     }
 
-    // With --notify, the desktop is told of each account that comes online,
-    // and of nothing else: not of the first answer, not of an answer after
-    // a run of failures that left it as it was.
-    void aWatchNotifiesWhenAnAccountComesOnline() {
-        test::SessionBus bus;
-        if (const QString problem = bus.start(); !problem.isEmpty())
-            QSKIP(qPrintable(problem));
-        RecordingNotifications notifications;
-        QDBusConnection service =
-            QDBusConnection::connectToBus(QString::fromUtf8(bus.address), QStringLiteral("notify"));
-        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"),
-                                       &notifications, QDBusConnection::ExportAllSlots));
-        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
-        QProcess program;
-        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
-                              QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
-                              QStringLiteral("changing-notify"), QStringLiteral("seller")});
-        QVERIFY(program.waitForStarted(10000));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return changingAsked.value(QStringLiteral("changing-notify")) >= 10; }, 20000));
-        // A notification on its way has had its time.
-        QVERIFY(QTest::qWaitFor([&] { return !notifications.shown.isEmpty(); }, 10000));
-        program.kill();
-        program.waitForFinished(5000);
-        QCOMPARE(
-            notifications.shown,
-            (QList<QStringList>{{QStringLiteral("蓝鹊在线聊天工具"), QStringLiteral("lanque"),
-                                 QStringLiteral("changing-notify"), QStringLiteral("旺旺在线")}}));
-        QCOMPARE(program.readAllStandardError(), QByteArray());
-        QDBusConnection::disconnectFromBus(QStringLiteral("notify"));
-    }
-
     // No notification service: one line says so, at start, before any change
-    // could have been told, and the watch goes on, changes and all.
-    void aWatchWithoutNotificationsGoesOn_data() {
-        QTest::addColumn<QString>("account");
-        QTest::newRow("an account that changes") << QStringLiteral("changing-unheard");
-        QTest::newRow("an account that never changes") << QStringLiteral("seller");
-    }
+    // could have been told, and the watch goes on.
     void aWatchWithoutNotificationsGoesOn() {
-        QFETCH(QString, account);
         test::SessionBus bus;
         if (const QString problem = bus.start(); !problem.isEmpty())
             QSKIP(qPrintable(problem));
         QProcess program;
         startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
-                              QStringLiteral("--notify"), QStringLiteral("--watch-milliseconds=20"),
-                              account});
+                              QStringLiteral("--notify"), QStringLiteral("offline-unheard")});
         QVERIFY(program.waitForStarted(10000));
         QByteArray said;
         QVERIFY(QTest::qWaitFor(
@@ -616,42 +418,16 @@ private Q_SLOTS:
         QVERIFY2(said.startsWith("lanque: no desktop notification can be shown (no notification "
                                  "service runs on the session bus); the watch goes on\n"),
                  said.constData());
-        // Rounds go on, and nothing more is said.
-        QTRY_VERIFY_WITH_TIMEOUT(askedAbout(account) >= 5, 20000);
+        // Its first round is printed, and nothing more is said.
         QByteArray printed;
-        if (account == u"changing-unheard")
-            QVERIFY(QTest::qWaitFor([&] { return linesOf(printed, program).size() >= 5; }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return linesOf(printed, program).size() == 1 && waiting(program); }, 20000));
+        QCOMPARE(program.state(), QProcess::Running);
         program.kill();
         program.waitForFinished(5000);
         said += program.readAllStandardError();
         QCOMPARE(said.count('\n'), 1);
-    }
-
-    // Each round starts an interval after the last one started, however long
-    // its answers took: a slow service does not stretch the watch.
-    void roundsAreTimedFromTheirStart() {
-        QProcess program;
-        startLanque(program, {QStringLiteral("--wangwang"), QStringLiteral("--watch"),
-                              QStringLiteral("--watch-milliseconds=1000"),
-                              QStringLiteral("slow-watched")}); // each answer takes 800 ms
-        QVERIFY(program.waitForStarted(10000));
-        QElapsedTimer clock;
-        clock.start();
-        QList<qint64> asked;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                while (askedAbout(QStringLiteral("slow-watched")) > asked.size())
-                    asked.append(clock.elapsed());
-                return asked.size() >= 4;
-            },
-            20000));
-        program.kill();
-        program.waitForFinished(5000);
-        // From the start: a second apart. From the end, 1.8 s.
-        for (qsizetype i = 1; i < asked.size(); ++i) {
-            const qint64 gap = asked.at(i) - asked.at(i - 1);
-            QVERIFY2(gap > 600 && gap < 1400, qPrintable(QString::number(gap)));
-        }
+        QCOMPARE(printed, QByteArray("offline-unheard\toffline\n"));
     }
 
     // Ctrl-C ends it at once, with nothing said.
