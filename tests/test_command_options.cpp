@@ -24,8 +24,11 @@ CommandLineOptions optionsOf(const QStringList &arguments) {
     const auto result = parsed(arguments);
     if (const auto *error = std::get_if<UsageError>(&result))
         qWarning("usage error: %s", qPrintable(error->problem));
-    const auto *options = std::get_if<CommandLineOptions>(&result);
-    return options ? *options : CommandLineOptions{.action = Action::ShowVersion, .help = {}};
+    if (const auto *options = std::get_if<CommandLineOptions>(&result))
+        return *options;
+    CommandLineOptions none;
+    none.action = Action::ShowVersion; // what no test below expects
+    return none;
 }
 
 } // namespace

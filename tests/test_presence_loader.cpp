@@ -5,13 +5,14 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/StandardError.h"
-#include "tests/support/TestMain.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace lanque;
 using test::LoopbackServer;
@@ -305,5 +306,7 @@ private Q_SLOTS:
 #include "test_presence_loader.moc"
 
 int main(int argc, char *argv[]) {
-    return lanque::test::run<TestPresenceLoader>(argc, argv);
+    QCoreApplication application(argc, argv);
+    TestPresenceLoader tests;
+    return QTest::qExec(&tests, argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "tests/support/ProcessTree.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -437,15 +438,17 @@ private Q_SLOTS:
             20000));
         QVERIFY2(seen < BuffersAtMost, qPrintable(QString::number(seen)));
         engine.setReadBufferSize(0);
-        qint64 read = 0;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                engine.waitForReadyRead(50);
-                read += engine.readAll().size();
-                // More than all the buffers could have held: the stream goes on.
-                return endless.streamedBytes > seen + BuffersAtMost + 8 * 1024 * 1024;
-            },
-            20000));
+        // Read as fast as it comes, without the pauses of a wait between looks.
+        QElapsedTimer reading;
+        reading.start();
+        // More than all the buffers could have held: the stream goes on.
+        while (endless.streamedBytes <= seen + BuffersAtMost + 8 * 1024 * 1024 &&
+               reading.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            engine.readAll();
+        }
+        QVERIFY2(endless.streamedBytes > seen + BuffersAtMost + 8 * 1024 * 1024,
+                 qPrintable(QString::number(endless.streamedBytes)));
     }
     void anEngineThatSendsMoreThanIsReadIsHeldBack() {
         HoldingService holding;

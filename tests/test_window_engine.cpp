@@ -323,10 +323,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::red), QRect(0, 0, 77, 22), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), Qt::green), QRect(0, 0, 77, 22), 20000);
-        // Playing it takes the program next to nothing.
+        // Playing it takes the program next to nothing: over four more frames.
         const double before = test::processSeconds();
-        QTest::qWait(2000);
-        const double busy = (test::processSeconds() - before) / 2;
+        QElapsedTimer playing;
+        playing.start();
+        for (const QColor frame : {Qt::red, Qt::green, Qt::red, Qt::green})
+            QTRY_COMPARE_WITH_TIMEOUT(test::areaOf(w.pane(), frame), QRect(0, 0, 77, 22), 20000);
+        const double busy = (test::processSeconds() - before) / (double(playing.elapsed()) / 1000);
         QVERIFY2(busy < 0.05, qPrintable(QString::number(busy)));
     }
 
