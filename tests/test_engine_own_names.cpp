@@ -49,7 +49,8 @@ class TestEngineOwnNames : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (geteuid() != 0)
+        // Where the system lets no ordinary user make namespaces.
+        if (geteuid() != 0 && isolationProblem.startsWith(u"unshare:"))
             QSKIP(qPrintable(isolationProblem));
         QVERIFY2(isolationProblem.isEmpty(), qPrintable(isolationProblem));
         QVERIFY2(names.listening, "the test's name server cannot listen on 127.0.0.1:53");

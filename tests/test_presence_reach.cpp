@@ -88,7 +88,8 @@ class TestPresenceReach : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (geteuid() != 0)
+        // Where the system lets no ordinary user make namespaces.
+        if (geteuid() != 0 && isolationProblem.startsWith(u"unshare:"))
             QSKIP(qPrintable(isolationProblem));
         QVERIFY2(isolationProblem.isEmpty(), qPrintable(isolationProblem));
         QVERIFY(service.isListening());

@@ -48,20 +48,36 @@ inline bool addAddress(int control, const char *label, const QString &address) {
     return ioctl(control, SIOCSIFNETMASK, &request) == 0;
 }
 
+inline bool writeFile(const char *path, const QByteArray &content) {
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           file.write(content) == content.size();
+}
+
 } // namespace isolation
 
 // Before any thread starts: this process, and whatever it starts, in a network
-// namespace of their own, with `hosts` as /etc/hosts, a resolv.conf that asks
-// 127.0.0.1, and `addresses` (IPv4) on the loopback interface beside
-// 127.0.0.0/8. What is left of the files is kept in `files`. An empty answer
-// means it is done; otherwise it says what failed.
+// namespace of their own (as an ordinary user, inside a user namespace too), with `hosts` as
+// /etc/hosts, a resolv.conf that asks 127.0.0.1, and `addresses` (IPv4) on the loopback interface
+// beside 127.0.0.0/8. What is left of the files is kept in `files`. An empty answer means it is
+// done; otherwise it says what failed.
 inline QString isolateNetwork(const QByteArray &hosts, const QStringList &addresses,
                               QTemporaryDir *&files) {
     using isolation::systemError;
-    if (geteuid() != 0)
-        return QStringLiteral("a network of its own needs root");
-    if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0)
+    // An ordinary user makes them in a user namespace of its own, where it is
+    // still itself: what it starts runs as that user, sandbox and all.
+    const uid_t user = geteuid();
+    const gid_t group = getegid();
+    const bool asUser = user != 0;
+    if (unshare(CLONE_NEWNS | CLONE_NEWNET | (asUser ? CLONE_NEWUSER : 0)) != 0)
         return systemError("unshare");
+    if (asUser &&
+        !(isolation::writeFile("/proc/self/setgroups", "deny") &&
+          isolation::writeFile("/proc/self/gid_map", QByteArray::number(group) + ' ' +
+                                                         QByteArray::number(group) + " 1") &&
+          isolation::writeFile("/proc/self/uid_map",
+                               QByteArray::number(user) + ' ' + QByteArray::number(user) + " 1")))
+        return systemError("mapping the user namespace");
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return systemError("mount --make-rprivate /");
     const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
