@@ -1,5 +1,7 @@
 #include "addresses/ServiceAddresses.h"
 
+#include "rules/SchemeRoute.h"
+
 #include <QStringEncoder>
 #include <utility>
 
@@ -73,15 +75,18 @@ QString ServiceAddresses::TradeMessageAddress(const QString &input) const {
 }
 
 QString ServiceAddresses::MsnAddress(const QString &input) const {
-    return QStringLiteral("msnim:add?contact=") + encodeMessengerPart(input, MessengerPart::Query);
+    return schemes::Msn + QStringLiteral(":add?contact=") +
+           encodeMessengerPart(input, MessengerPart::Query);
 }
 
 QString ServiceAddresses::YahooAddress(const QString &input) const {
-    return QStringLiteral("ymsgr:sendIM?") + encodeMessengerPart(input, MessengerPart::Query);
+    return schemes::Yahoo + QStringLiteral(":sendIM?") +
+           encodeMessengerPart(input, MessengerPart::Query);
 }
 
 QString ServiceAddresses::SkypeAddress(const QString &input) const {
-    return QStringLiteral("callto://") + encodeMessengerPart(input, MessengerPart::Authority);
+    return schemes::Skype + QStringLiteral("://") +
+           encodeMessengerPart(input, MessengerPart::Authority);
 }
 
 QString ServiceAddresses::WangwangOfflineImageAddress() const {

@@ -12,8 +12,8 @@ RealPlatform::RealPlatform(QLocale systemLocale, const EndpointSettings &setting
 
 RealPlatform::~RealPlatform() = default;
 
-std::unique_ptr<Locator> RealPlatform::createLocator() {
-    return m_presence.createLocator(m_reach);
+std::unique_ptr<PresenceAsker> RealPlatform::createAsker() {
+    return m_presence.createAsker(m_reach);
 }
 
 std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {

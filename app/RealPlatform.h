@@ -21,7 +21,7 @@ public:
 
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override;
     std::unique_ptr<BrowserPane> createHiddenPane() override;
-    std::unique_ptr<Locator> createLocator() override;
+    std::unique_ptr<PresenceAsker> createAsker() override;
     ShellOpen &shellOpen() override { return m_shellOpen; }
     InfoBox &infoBox() override { return m_infoBox; }
     const NumericTest &numericTest() const override { return m_numericTest; }

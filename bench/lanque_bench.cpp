@@ -84,10 +84,10 @@ public:
         hiddenPane = pane.get();
         return pane;
     }
-    std::unique_ptr<Locator> createLocator() override {
-        auto locator = m_presence.createLocator(m_reach);
-        locators.append(locator.get());
-        return locator;
+    std::unique_ptr<PresenceAsker> createAsker() override {
+        auto asker = m_presence.createAsker(m_reach);
+        askers.append(asker.get());
+        return asker;
     }
     ShellOpen &shellOpen() override { return desktop; }
     InfoBox &infoBox() override { return m_infoBox; }
@@ -96,7 +96,7 @@ public:
     const EngineHost &engine() const { return m_engine; }
 
     TimedShellOpen desktop;
-    QList<Locator *> locators; // the QQ panel's, then the Wangwang panel's
+    QList<PresenceAsker *> askers; // the QQ panel's, then the Wangwang panel's
     BrowserPane *visiblePane = nullptr;
     BrowserPane *hiddenPane = nullptr;
 
@@ -176,7 +176,7 @@ int main(int argc, char *argv[]) {
         clock.start();
         c.cmdTchaxun->click();
     };
-    QObject::connect(platform.locators.at(1), &Locator::answered, [&] {
+    QObject::connect(platform.askers.at(1), &PresenceAsker::answered, [&] {
         if (c.lblTStatus->text() == u"检查ing...")
             return;
         if (mode == u"queries") {
@@ -191,7 +191,7 @@ int main(int argc, char *argv[]) {
             _exit(0);
         QTimer::singleShot(50, query);
     });
-    QObject::connect(platform.locators.at(0), &Locator::answered, [&] {
+    QObject::connect(platform.askers.at(0), &PresenceAsker::answered, [&] {
         qqShown = true;
         reportWhenBothDone();
     });

@@ -147,7 +147,7 @@ int askWangwang(const CommandLineOptions &options, RoundClock &clock) {
     const ServiceReach reach = serviceReachFor(settings);
     // Destroyed before the presence host, which its questions use.
     WangwangBatch batch(settings, accounts,
-                        [&presence, &reach] { return presence.createLocator(reach); });
+                        [&presence, &reach] { return presence.createAsker(reach); });
     PresenceOutput output(stdout, options.json);
     std::unique_ptr<DesktopNotifier> notifier;
     WangwangRounds::CameOnline cameOnline;

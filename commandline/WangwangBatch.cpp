@@ -10,10 +10,10 @@ WangwangBatch::WangwangBatch(const EndpointSettings &settings, QStringList accou
     , m_imagePrefixes(m_addresses.WangwangImagePrefixes())
     , m_accounts(std::move(accounts)) {
     for (int slot = 0; slot < AtOnce && slot < m_accounts.size(); ++slot) {
-        m_locators.push_back(ask());
+        m_askers.push_back(ask());
         m_asking.push_back(-1);
-        connect(m_locators.back().get(), &Locator::answered, this,
-                [this, slot](QuestionId, const Located &answer) {
+        connect(m_askers.back().get(), &PresenceAsker::answered, this,
+                [this, slot](QuestionId, const ServiceReply &answer) {
                     const int account = std::exchange(m_asking[std::size_t(slot)], -1);
                     if (m_stopped || account < 0)
                         return;
@@ -39,7 +39,7 @@ void WangwangBatch::startRound() {
     m_anyFailed = false;
     if (m_accounts.isEmpty())
         return Q_EMIT roundEnded(true);
-    for (int slot = 0; slot < int(m_locators.size()); ++slot)
+    for (int slot = 0; slot < int(m_askers.size()); ++slot)
         askNext(slot);
 }
 
@@ -52,8 +52,8 @@ void WangwangBatch::askNext(int slot) {
         return;
     const int account = m_nextToAsk++;
     m_asking[std::size_t(slot)] = account;
-    m_locators.at(std::size_t(slot))
-        ->locate(m_addresses.WangwangPresenceAddress(m_accounts.at(account)));
+    m_askers.at(std::size_t(slot))
+        ->ask(m_addresses.WangwangPresenceAddress(m_accounts.at(account)));
 }
 
 void WangwangBatch::reportReady() {

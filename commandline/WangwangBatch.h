@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addresses/ServiceAddresses.h"
-#include "platform/Locator.h"
+#include "platform/PresenceAsker.h"
 #include "rules/PresenceRule.h"
 
 #include <QHash>
@@ -34,7 +34,7 @@ public:
     static constexpr int AtOnce = 4;
 
     // Makes a question of its own for each of the AtOnce places.
-    using AskPresence = std::function<std::unique_ptr<Locator>()>;
+    using AskPresence = std::function<std::unique_ptr<PresenceAsker>()>;
 
     // What `ask` makes is destroyed with the batch.
     WangwangBatch(const EndpointSettings &settings, QStringList accounts, const AskPresence &ask,
@@ -60,7 +60,7 @@ private:
     const QStringList m_offlineImages;
     const QStringList m_imagePrefixes;
     const QStringList m_accounts;
-    std::vector<std::unique_ptr<Locator>> m_locators;
+    std::vector<std::unique_ptr<PresenceAsker>> m_askers;
     std::vector<int> m_asking;           // by slot: the account it asks about, or -1
     QHash<int, AccountAnswer> m_waiting; // answered, not yet reported
     int m_nextToAsk = 0;

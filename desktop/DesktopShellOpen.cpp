@@ -1,7 +1,7 @@
 #include "desktop/DesktopShellOpen.h"
 #include "terminal/TerminalLines.h"
 
-#include "rules/SchemePolicy.h"
+#include "rules/SchemeRoute.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -7,6 +7,7 @@
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
 #include "rules/PresenceRule.h"
+#include "rules/SchemeRoute.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -15,14 +16,14 @@
 namespace lanque {
 
 QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
-                 BrowserPane &visiblePane, Locator &locator, ShellOpen &shellOpen, InfoBox &infoBox,
-                 const NumericTest &numericTest, QObject *parent)
+                 BrowserPane &visiblePane, PresenceAsker &asker, ShellOpen &shellOpen,
+                 InfoBox &infoBox, const NumericTest &numericTest, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_addresses(addresses)
     , m_visiblePane(visiblePane)
     , m_display(visiblePane.display())
-    , m_locator(locator)
+    , m_asker(asker)
     , m_infoBox(infoBox)
     , m_groupPages(shellOpen, infoBox, window.frmCX)
     , m_numericTest(numericTest) {
@@ -32,7 +33,7 @@ QqPanel::QqPanel(const WindowModel &window, const ServiceAddresses &addresses,
     connect(m_window.cmdQgp, &QAbstractButton::clicked, this, &QqPanel::cmdQgpClick);
     connect(&m_visiblePane, &BrowserPane::NavigateComplete2, this, &QqPanel::onNavigateComplete2);
     connect(&m_visiblePane, &BrowserPane::handOffFailed, this, &QqPanel::onHandOffFailed);
-    connect(&m_locator, &Locator::answered, this, &QqPanel::onAnswered);
+    connect(&m_asker, &PresenceAsker::answered, this, &QqPanel::onAnswered);
     // Only the latest query's picture is decoded: the pane forgets the others.
     connect(&m_display, &PaneDisplay::noPicture, this, [this] {
         if (m_latestQuery)
@@ -68,7 +69,7 @@ void QqPanel::onHandOffFailed(NavigationId id, const HandOff &answer) {
     m_display.showNotice(handOffProblem(texts::QqChatTarget, answer));
 }
 
-void QqPanel::onAnswered(QuestionId id, const Located &answer) {
+void QqPanel::onAnswered(QuestionId id, const ServiceReply &answer) {
     if (id != m_latestQuery)
         return;
     switch (judgeQqPresence(answer)) {
@@ -118,7 +119,7 @@ void QqPanel::cmdQchaxunClick() {
     if (!number)
         return;
     m_latestChat = 0;
-    m_latestQuery = m_locator.locate(m_addresses.QqPresenceAddress(*number));
+    m_latestQuery = m_asker.ask(m_addresses.QqPresenceAddress(*number));
     // Nothing of the last answer stays in view while this one is on its way.
     m_display.showNotice(texts::QqAsking);
     m_window.cmbQQ->addItem(*number);
@@ -131,8 +132,7 @@ void QqPanel::cmdQliaoClick() {
         return;
     m_latestQuery = 0;
     // The chat service hands the chat to the QQ client, and to nothing else.
-    m_latestChat =
-        m_visiblePane.Navigate(m_addresses.QqChatAddress(*number), {QStringLiteral("tencent")});
+    m_latestChat = m_visiblePane.Navigate(m_addresses.QqChatAddress(*number), {schemes::QqClient});
 }
 
 void QqPanel::cmdQgpClick() {

@@ -3,7 +3,7 @@
 #include "panels/WebPageOpener.h"
 #include "panels/WindowModel.h"
 #include "platform/BrowserPane.h"
-#include "platform/Locator.h"
+#include "platform/PresenceAsker.h"
 
 #include <QObject>
 #include <optional>
@@ -19,10 +19,10 @@ class ShellOpen;
 class QqPanel final : public QObject {
     Q_OBJECT
 public:
-    // Presence is asked of `locator` and its picture shown on the display of
+    // Presence is asked of `asker` and its picture shown on the display of
     // `visiblePane`, where the chat page loads.
     QqPanel(const WindowModel &window, const ServiceAddresses &addresses, BrowserPane &visiblePane,
-            Locator &locator, ShellOpen &shellOpen, InfoBox &infoBox,
+            PresenceAsker &asker, ShellOpen &shellOpen, InfoBox &infoBox,
             const NumericTest &numericTest, QObject *parent = nullptr);
 
     // The window's load: the default number in the box, the group address prefix.
@@ -36,7 +36,7 @@ private:
     };
 
     void onNavigateComplete2(NavigationId id, const QString &reached, Ended ended);
-    void onAnswered(QuestionId id, const Located &answer);
+    void onAnswered(QuestionId id, const ServiceReply &answer);
     void onHandOffFailed(NavigationId id, const HandOff &answer);
     void showFailure();
     void showChatEnded(Ended ended);
@@ -49,7 +49,7 @@ private:
     const ServiceAddresses &m_addresses;
     BrowserPane &m_visiblePane;
     PaneDisplay &m_display;
-    Locator &m_locator;
+    PresenceAsker &m_asker;
     InfoBox &m_infoBox;
     WebPageOpener m_groupPages;
     const NumericTest &m_numericTest;

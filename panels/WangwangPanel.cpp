@@ -7,6 +7,7 @@
 #include "panels/WangwangStatus.h"
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
+#include "rules/SchemeRoute.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -57,14 +58,10 @@ void WangwangPanel::cmdTchaxunClick() {
     m_window.cmbTaobao->addItem(account);
 }
 
-namespace {
-// The message services hand a message to the Wangwang client, and to nothing else.
-const QStringList WangwangClient{QStringLiteral("aliim"), QStringLiteral("wangwang")};
-} // namespace
-
 void WangwangPanel::sendMessage(const QString &address, const texts::HandOffTarget &target) {
     m_latestTarget = target;
-    m_latestMessage = m_hiddenPane.Navigate(address, WangwangClient);
+    // The message services hand a message to the Wangwang client, and to nothing else.
+    m_latestMessage = m_hiddenPane.Navigate(address, schemes::WangwangClient);
 }
 
 void WangwangPanel::cmdTliaoClick() {

@@ -7,14 +7,14 @@
 namespace lanque {
 
 WangwangStatus::WangwangStatus(const WindowModel &window, QStringList offlineImages,
-                               QStringList imagePrefixes, Locator &locator, BrowserPane &hiddenPane,
-                               QObject *parent)
+                               QStringList imagePrefixes, PresenceAsker &asker,
+                               BrowserPane &hiddenPane, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_offlineImages(std::move(offlineImages))
     , m_imagePrefixes(std::move(imagePrefixes))
-    , m_locator(locator) {
-    connect(&m_locator, &Locator::answered, this, &WangwangStatus::onAnswered);
+    , m_asker(asker) {
+    connect(&m_asker, &PresenceAsker::answered, this, &WangwangStatus::onAnswered);
     // Never as an answer of the service: nobody asked it.
     connect(&hiddenPane, &BrowserPane::engineStopped, this,
             [this] { show(false, texts::EngineStoppedText); });
@@ -30,7 +30,7 @@ void WangwangStatus::load() {
 }
 
 void WangwangStatus::ask(const QString &presenceAddress) {
-    m_query = m_locator.locate(presenceAddress);
+    m_query = m_asker.ask(presenceAddress);
     // The badge stays as it was until the answer comes.
     m_window.lblTStatus->setText(texts::WangwangChecking);
 }
@@ -39,7 +39,7 @@ void WangwangStatus::say(const QString &text) {
     m_window.lblTStatus->setText(text);
 }
 
-void WangwangStatus::onAnswered(QuestionId id, const Located &answer) {
+void WangwangStatus::onAnswered(QuestionId id, const ServiceReply &answer) {
     // A question that a newer one cut short is not the one shown.
     if (id == m_query)
         show(judgePresence(answer, m_offlineImages, m_imagePrefixes));

@@ -2,7 +2,7 @@
 
 #include "panels/WindowModel.h"
 #include "platform/BrowserPane.h"
-#include "platform/Locator.h"
+#include "platform/PresenceAsker.h"
 #include "rules/PresenceRule.h"
 
 #include <QObject>
@@ -17,7 +17,7 @@ class WangwangStatus final : public QObject {
 public:
     // `hiddenPane` loads the messages: the status says when its engine stops.
     WangwangStatus(const WindowModel &window, QStringList offlineImages, QStringList imagePrefixes,
-                   Locator &locator, BrowserPane &hiddenPane, QObject *parent = nullptr);
+                   PresenceAsker &asker, BrowserPane &hiddenPane, QObject *parent = nullptr);
 
     // The window's load: ready, with the offline badge.
     void load();
@@ -27,14 +27,14 @@ public:
     void say(const QString &text);
 
 private:
-    void onAnswered(QuestionId id, const Located &answer);
+    void onAnswered(QuestionId id, const ServiceReply &answer);
     void show(PresenceAnswer answer);
     void show(bool onlineBadge, const QString &status);
 
     const WindowModel &m_window;
     const QStringList m_offlineImages;
     const QStringList m_imagePrefixes;
-    Locator &m_locator;
+    PresenceAsker &m_asker;
     QuestionId m_query = 0; // questions are numbered from 1
 };
 

@@ -15,14 +15,14 @@ WindowPanels::WindowPanels(const WindowModel &window, const EndpointSettings &se
     : m_addresses(settings)
     , m_visiblePane(platform.createVisiblePane(window.LQWBrowser))
     , m_hiddenPane(platform.createHiddenPane())
-    , m_qqLocator(platform.createLocator())
-    , m_wangwangLocator(platform.createLocator())
-    , m_qqPanel(std::make_unique<QqPanel>(window, m_addresses, *m_visiblePane, *m_qqLocator,
+    , m_qqAsker(platform.createAsker())
+    , m_wangwangAsker(platform.createAsker())
+    , m_qqPanel(std::make_unique<QqPanel>(window, m_addresses, *m_visiblePane, *m_qqAsker,
                                           platform.shellOpen(), platform.infoBox(),
                                           platform.numericTest()))
     , m_wangwangStatus(std::make_unique<WangwangStatus>(
           window, m_addresses.WangwangOfflineImageAddresses(), m_addresses.WangwangImagePrefixes(),
-          *m_wangwangLocator, *m_hiddenPane))
+          *m_wangwangAsker, *m_hiddenPane))
     , m_wangwangPanel(std::make_unique<WangwangPanel>(window, m_addresses, *m_hiddenPane,
                                                       platform.infoBox(), *m_wangwangStatus))
     , m_otherPanel(

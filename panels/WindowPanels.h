@@ -8,7 +8,7 @@ namespace lanque {
 
 class BrowserPane;
 class HeaderLinks;
-class Locator;
+class PresenceAsker;
 class OtherPanel;
 class Platform;
 class QqPanel;
@@ -39,8 +39,8 @@ private:
     // The panes and the questions are destroyed after the panels, which use them.
     std::unique_ptr<BrowserPane> m_visiblePane;
     std::unique_ptr<BrowserPane> m_hiddenPane;
-    std::unique_ptr<Locator> m_qqLocator;
-    std::unique_ptr<Locator> m_wangwangLocator;
+    std::unique_ptr<PresenceAsker> m_qqAsker;
+    std::unique_ptr<PresenceAsker> m_wangwangAsker;
     std::unique_ptr<QqPanel> m_qqPanel;
     // Destroyed after the Wangwang panel, which uses it.
     std::unique_ptr<WangwangStatus> m_wangwangStatus;

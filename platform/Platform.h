@@ -2,7 +2,7 @@
 
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
-#include "platform/Locator.h"
+#include "platform/PresenceAsker.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ public:
     virtual std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) = 0;
     virtual std::unique_ptr<BrowserPane> createHiddenPane() = 0;
     // Asks presence questions without a page.
-    virtual std::unique_ptr<Locator> createLocator() = 0;
+    virtual std::unique_ptr<PresenceAsker> createAsker() = 0;
 
     virtual ShellOpen &shellOpen() = 0;
     virtual InfoBox &infoBox() = 0;

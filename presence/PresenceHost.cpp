@@ -12,30 +12,30 @@ namespace lanque {
 
 namespace {
 
-// Stands for the module's locator until the first question, which loads the
+// Stands for the module's asker until the first question, which loads the
 // module and makes it.
-class ModuleLocator final : public Locator {
+class ModuleAsker final : public PresenceAsker {
 public:
-    ModuleLocator(std::function<PresenceModule *()> module, ServiceReach reach,
-                  std::chrono::milliseconds timeLimit)
+    ModuleAsker(std::function<PresenceModule *()> module, ServiceReach reach,
+                std::chrono::milliseconds timeLimit)
         : m_module(std::move(module))
         , m_reach(std::move(reach))
         , m_timeLimit(timeLimit) {}
 
-    QuestionId locate(const QString &address) override {
+    QuestionId ask(const QString &address) override {
         if (!m_real && !m_unavailable) {
             if (PresenceModule *module = m_module()) {
-                m_real = module->createLocator(m_reach, m_timeLimit);
-                connect(m_real.get(), &Locator::answered, this, &Locator::answered);
+                m_real = module->createAsker(m_reach, m_timeLimit);
+                connect(m_real.get(), &PresenceAsker::answered, this, &PresenceAsker::answered);
             } else {
                 m_unavailable = true;
             }
         }
         if (m_real)
-            return m_real->locate(address);
+            return m_real->ask(address);
         // Nobody could be asked: the question fails, never from inside this call.
         const QuestionId id = ++m_lastId;
-        Located failed;
+        ServiceReply failed;
         failed.reached = address;
         QTimer::singleShot(0, this, [this, id, failed] { Q_EMIT answered(id, failed); });
         return id;
@@ -45,7 +45,7 @@ private:
     std::function<PresenceModule *()> m_module;
     const ServiceReach m_reach;
     const std::chrono::milliseconds m_timeLimit;
-    std::unique_ptr<Locator> m_real;
+    std::unique_ptr<PresenceAsker> m_real;
     bool m_unavailable = false;
     QuestionId m_lastId = 0;
 };
@@ -61,10 +61,9 @@ QString PresenceHost::installedModulePath() {
     return built_in::besideTheProgram(built_in::PresenceModuleFromExecutable);
 }
 
-std::unique_ptr<Locator> PresenceHost::createLocator(ServiceReach reach,
-                                                     std::chrono::milliseconds timeLimit) {
-    return std::make_unique<ModuleLocator>([this] { return module(); }, std::move(reach),
-                                           timeLimit);
+std::unique_ptr<PresenceAsker> PresenceHost::createAsker(ServiceReach reach,
+                                                         std::chrono::milliseconds timeLimit) {
+    return std::make_unique<ModuleAsker>([this] { return module(); }, std::move(reach), timeLimit);
 }
 
 PresenceModule *PresenceHost::module() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addresses/ServiceReach.h"
-#include "platform/Locator.h"
+#include "platform/PresenceAsker.h"
 #include "presence/ModuleLoader.h"
 
 #include <QString>
@@ -14,7 +14,7 @@ namespace lanque {
 class PresenceModule;
 
 // Loads the presence module on the first question, then keeps it for the life
-// of the program; the questions' locators are made before it is loaded.
+// of the program; the questions' askers are made before it is loaded.
 class PresenceHost {
 public:
     explicit PresenceHost(QString modulePath = installedModulePath());
@@ -24,10 +24,10 @@ public:
 
     // Asks through the module, loaded on its first question, within `reach`
     // only. Where the module cannot be loaded, every
-    // question fails; the reason went to standard error once. The locators
+    // question fails; the reason went to standard error once. The askers
     // must go before their host.
-    std::unique_ptr<Locator> createLocator(ServiceReach reach,
-                                           std::chrono::milliseconds timeLimit = LocatedTimeLimit);
+    std::unique_ptr<PresenceAsker>
+    createAsker(ServiceReach reach, std::chrono::milliseconds timeLimit = QuestionTimeLimit);
 
     // Where this build's module lies, relative to the running executable.
     static QString installedModulePath();

@@ -6,7 +6,7 @@
 // Kerberos and libproxy through it.
 
 #include "addresses/ServiceReach.h"
-#include "platform/Locator.h"
+#include "platform/PresenceAsker.h"
 
 #include <QStringList>
 #include <QtPlugin>
@@ -21,10 +21,10 @@ public:
     // Asks with Qt Network, following redirects within `reach` only. Every
     // connection goes through a gate of the module's, which reaches no
     // further, and through the system's proxy settings beyond it. The
-    // locators of one reach share one gate and one connection pool, which
+    // askers of one reach share one gate and one connection pool, which
     // last as long as the module.
-    virtual std::unique_ptr<Locator> createLocator(const ServiceReach &reach,
-                                                   std::chrono::milliseconds timeLimit) = 0;
+    virtual std::unique_ptr<PresenceAsker> createAsker(const ServiceReach &reach,
+                                                       std::chrono::milliseconds timeLimit) = 0;
 };
 
 } // namespace lanque

@@ -5,13 +5,12 @@
 
 namespace lanque {
 
-PresenceAnswer judgePresence(const Located &answer, const QStringList &offlineImages,
+PresenceAnswer judgePresence(const ServiceReply &answer, const QStringList &offlineImages,
                              const QStringList &imagePrefixes) {
-    using Outcome = Located::Outcome;
     // The service led to the offline image: what became of the image itself is no matter.
     if (offlineImages.contains(answer.reached) &&
-        (answer.outcome == Outcome::Answered || answer.outcome == Outcome::Failed ||
-         answer.outcome == Outcome::CutOff))
+        (answer.outcome == Ended::Loaded || answer.outcome == Ended::Failed ||
+         answer.outcome == Ended::CutOff))
         return PresenceAnswer::Offline;
     const bool onImageHost =
         std::any_of(imagePrefixes.cbegin(), imagePrefixes.cend(),
@@ -23,20 +22,24 @@ PresenceAnswer judgePresence(const Located &answer, const QStringList &offlineIm
     return PresenceAnswer::Failed;
 }
 
-QString presenceFailureReason(const Located &answer) {
+QString presenceFailureReason(const ServiceReply &answer) {
     switch (answer.outcome) {
-    case Located::Outcome::Failed:
-    case Located::Outcome::CutShort:
+    case Ended::Failed:
+    case Ended::CutShort:
+    // A question ends no other way; were it to, it is no answer.
+    case Ended::HandedOff:
+    case Ended::NotOpened:
+    case Ended::EngineStopped:
         return QStringLiteral("no-connection");
-    case Located::Outcome::TimedOut:
+    case Ended::TimedOut:
         return QStringLiteral("timed-out");
-    case Located::Outcome::Refused:
+    case Ended::Refused:
         return QStringLiteral("refused");
-    case Located::Outcome::CutOff:
+    case Ended::CutOff:
         return QStringLiteral("cut-off");
-    case Located::Outcome::TooManyHops:
+    case Ended::TooManyHops:
         return QStringLiteral("too-many-redirects");
-    case Located::Outcome::Answered:
+    case Ended::Loaded:
         break;
     }
     if (!answer.bodyWhole)
@@ -46,19 +49,23 @@ QString presenceFailureReason(const Located &answer) {
     return QStringLiteral("not-a-status-picture");
 }
 
-QqPresenceAnswer judgeQqPresence(const Located &answer) {
+QqPresenceAnswer judgeQqPresence(const ServiceReply &answer) {
     switch (answer.outcome) {
-    case Located::Outcome::Failed:
-    case Located::Outcome::CutShort:
+    case Ended::Failed:
+    case Ended::CutShort:
+    // A question ends no other way; were it to, it is no answer.
+    case Ended::HandedOff:
+    case Ended::NotOpened:
+    case Ended::EngineStopped:
         return QqPresenceAnswer::NoConnection;
-    case Located::Outcome::TimedOut:
+    case Ended::TimedOut:
         return QqPresenceAnswer::TimedOut;
-    case Located::Outcome::CutOff:
+    case Ended::CutOff:
         return QqPresenceAnswer::CutOff;
-    case Located::Outcome::TooManyHops:
-    case Located::Outcome::Refused:
+    case Ended::TooManyHops:
+    case Ended::Refused:
         return QqPresenceAnswer::NoPicture;
-    case Located::Outcome::Answered:
+    case Ended::Loaded:
         break;
     }
     return answer.answeredWith2xx() && answer.bodyWhole ? QqPresenceAnswer::Picture

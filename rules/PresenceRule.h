@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/Located.h"
+#include "rules/ServiceReply.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,13 +16,13 @@ enum class PresenceAnswer { Offline, Online, Failed };
 // error, a page that is no picture, a refused redirect, no answer at all.
 // `offlineImages`: the offline image's addresses; `imagePrefixes`: where the
 // image host's addresses begin.
-PresenceAnswer judgePresence(const Located &answer, const QStringList &offlineImages,
+PresenceAnswer judgePresence(const ServiceReply &answer, const QStringList &offlineImages,
                              const QStringList &imagePrefixes);
 
 // Why an answer judged Failed is none, as one word for a script:
 // "no-connection", "timed-out", "refused", "cut-off", "too-many-redirects",
 // "too-large", "http-error" or "not-a-status-picture".
-QString presenceFailureReason(const Located &answer);
+QString presenceFailureReason(const ServiceReply &answer);
 
 enum class QqPresenceAnswer {
     NoConnection, // no answer began: no connection, or it broke first
@@ -33,6 +33,6 @@ enum class QqPresenceAnswer {
 };
 
 // What the answer to a QQ presence question holds.
-QqPresenceAnswer judgeQqPresence(const Located &answer);
+QqPresenceAnswer judgeQqPresence(const ServiceReply &answer);
 
 } // namespace lanque

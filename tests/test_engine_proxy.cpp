@@ -30,15 +30,14 @@ private Q_SLOTS:
         EndpointSettings settings = test::testSettings();
         settings.ServiceSites = {QStringLiteral("lanque.test")};
         RealPlatform platform(QLocale::c(), settings);
-        const std::unique_ptr<Locator> locator = platform.createLocator();
-        QSignalSpy answered(locator.get(), &Locator::answered);
+        const std::unique_ptr<PresenceAsker> asker = platform.createAsker();
+        QSignalSpy answered(asker.get(), &PresenceAsker::answered);
         const QString address = QStringLiteral("http://presence.lanque.test/pa");
-        locator->locate(address);
+        asker->ask(address);
         QVERIFY(answered.wait(20000));
         QCOMPARE(usersProxy.tunnels, QList<QByteArray>{"presence.lanque.test:80"});
         QCOMPARE(usersProxy.targets, QList<QByteArray>{address.toLatin1()});
-        QCOMPARE(int(answered.first().at(1).value<Located>().outcome),
-                 int(Located::Outcome::Answered));
+        QCOMPARE(int(answered.first().at(1).value<ServiceReply>().outcome), int(Ended::Loaded));
         usersProxy.targets.clear();
         usersProxy.heads.clear();
         usersProxy.tunnels.clear();

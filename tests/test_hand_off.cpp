@@ -1,5 +1,5 @@
 // Where a page may lead the desktop, on the real engine against loopback
-// services (the rule on its own is test_hand_off_guard's).
+// services (the rule on its own is test_hand_off_grant's).
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/TestMain.h"

@@ -1,7 +1,7 @@
 // The presence questions' loader on its own, against loopback services: what
 // it asks, what it keeps, and when it gives up.
 #include "presence/PresenceHost.h"
-#include "presence/module/NetworkLocator.h"
+#include "presence/module/NetworkAsker.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/StandardError.h"
@@ -21,23 +21,24 @@ namespace {
 
 // One loader on loopback, and the answers it gave.
 struct Loader {
-    explicit Loader(std::chrono::milliseconds timeLimit = LocatedTimeLimit)
-        : locator([this]() -> QNetworkAccessManager & { return network; }, test::loopbackSites(),
-                  timeLimit) {
-        QObject::connect(&locator, &Locator::answered, &locator,
-                         [this](QuestionId, const Located &answer) { answers.append(answer); });
+    explicit Loader(std::chrono::milliseconds timeLimit = QuestionTimeLimit)
+        : asker([this]() -> QNetworkAccessManager & { return network; }, test::loopbackSites(),
+                timeLimit) {
+        QObject::connect(
+            &asker, &PresenceAsker::answered, &asker,
+            [this](QuestionId, const ServiceReply &answer) { answers.append(answer); });
     }
     // Asks `address` and waits for its one answer.
-    std::optional<Located> ask(const QString &address, int waitMs = 20000) {
+    std::optional<ServiceReply> ask(const QString &address, int waitMs = 20000) {
         const qsizetype before = answers.size();
-        locator.locate(address);
+        asker.ask(address);
         if (!QTest::qWaitFor([&] { return answers.size() > before; }, waitMs))
             return std::nullopt;
         return answers.last();
     }
     QNetworkAccessManager network;
-    NetworkLocator locator;
-    QList<Located> answers;
+    NetworkAsker asker;
+    QList<ServiceReply> answers;
 };
 
 // The picture the service answers with, made once the application runs.
@@ -137,9 +138,9 @@ private Q_SLOTS:
     void aRedirectsBodyIsNoAnswer() {
         QFETCH(QString, path);
         Loader loader;
-        const std::optional<Located> answer = loader.ask(server.url(path));
+        const std::optional<ServiceReply> answer = loader.ask(server.url(path));
         QVERIFY(answer);
-        QCOMPARE(answer->outcome, Located::Outcome::Answered);
+        QCOMPARE(answer->outcome, Ended::Loaded);
         QCOMPARE(answer->reached, server.url(QStringLiteral("/picture")));
         QCOMPARE(answer->status, 200);
         QCOMPARE(answer->body, picture());
@@ -155,16 +156,16 @@ private Q_SLOTS:
         QTest::newRow("one member") << QStringLiteral("/one-member") << picture() << true;
         QTest::newRow("two members") << QStringLiteral("/two-members") << picture() << true;
         QTest::newRow("members past the limit") << QStringLiteral("/members-past-the-limit")
-                                                << QByteArray(LocatedBodyLimit, 'z') << false;
+                                                << QByteArray(ReplyBodyLimit, 'z') << false;
     }
     void gzipMembers() {
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
         QFETCH(bool, whole);
         Loader loader;
-        const std::optional<Located> answer = loader.ask(server.url(path));
+        const std::optional<ServiceReply> answer = loader.ask(server.url(path));
         QVERIFY(answer);
-        QCOMPARE(answer->outcome, Located::Outcome::Answered);
+        QCOMPARE(answer->outcome, Ended::Loaded);
         QCOMPARE(answer->body.size(), body.size());
         QCOMPARE(answer->body, body);
         QCOMPARE(answer->bodyWhole, whole);
@@ -180,32 +181,31 @@ private Q_SLOTS:
         const QString file = QStringLiteral("file://127.0.0.1/etc/hostname");
         const QString data = QStringLiteral("data:image/gif;base64,R0lGODlhAQABAAAAACw=");
         const auto row = [](const char *name, const QString &address, bool redirected,
-                            Located::Outcome outcome) {
+                            Ended outcome) {
             QTest::newRow(name) << address << redirected << int(outcome);
         };
-        row("ftp", ftp, false, Located::Outcome::Refused);
-        row("a redirect to ftp", ftp, true, Located::Outcome::Refused);
-        row("file", file, false, Located::Outcome::Refused);
-        row("a redirect to file", file, true, Located::Outcome::Refused);
-        row("a redirect to data", data, true, Located::Outcome::Refused);
+        row("ftp", ftp, false, Ended::Refused);
+        row("a redirect to ftp", ftp, true, Ended::Refused);
+        row("file", file, false, Ended::Refused);
+        row("a redirect to file", file, true, Ended::Refused);
+        row("a redirect to data", data, true, Ended::Refused);
         // The services stand in on ports above 1023; a port below is no service's.
         const QString otherPort = QStringLiteral("http://127.0.0.1:9/image");
-        row("a port off the reach", otherPort, false, Located::Outcome::Refused);
-        row("a redirect to a port off the reach", otherPort, true, Located::Outcome::Refused);
-        row("http", server.url(QStringLiteral("/image")), false, Located::Outcome::Answered);
-        row("a redirect to http", server.url(QStringLiteral("/image")), true,
-            Located::Outcome::Answered);
+        row("a port off the reach", otherPort, false, Ended::Refused);
+        row("a redirect to a port off the reach", otherPort, true, Ended::Refused);
+        row("http", server.url(QStringLiteral("/image")), false, Ended::Loaded);
+        row("a redirect to http", server.url(QStringLiteral("/image")), true, Ended::Loaded);
     }
     void onlyTheWebIsAsked() {
         QFETCH(QString, address);
         QFETCH(bool, redirected);
         QFETCH(int, outcome);
         Loader loader;
-        const std::optional<Located> answer =
+        const std::optional<ServiceReply> answer =
             loader.ask(redirected ? redirectTo(address) : address);
         QVERIFY(answer);
         QCOMPARE(int(answer->outcome), outcome);
-        if (outcome == int(Located::Outcome::Refused))
+        if (outcome == int(Ended::Refused))
             QCOMPARE(answer->reached, address);
     }
 
@@ -237,11 +237,12 @@ private Q_SLOTS:
     // A question with no answer ends at its time limit, as timed out.
     void aSilentServiceEndsAtTheTimeLimit() {
         Loader loader(std::chrono::milliseconds(300));
-        const std::optional<Located> answer = loader.ask(server.url(QStringLiteral("/silent")));
+        const std::optional<ServiceReply> answer =
+            loader.ask(server.url(QStringLiteral("/silent")));
         QVERIFY(answer);
-        QCOMPARE(int(answer->outcome), int(Located::Outcome::TimedOut));
+        QCOMPARE(int(answer->outcome), int(Ended::TimedOut));
         // The window's questions have the window's 15 s.
-        QCOMPARE(LocatedTimeLimit, std::chrono::milliseconds(15000));
+        QCOMPARE(QuestionTimeLimit, std::chrono::milliseconds(15000));
     }
 
     // The time limit is the whole question's, whatever its hops: three hops
@@ -250,14 +251,15 @@ private Q_SLOTS:
     void theTimeLimitIsTheWholeQuestions_data() {
         QTest::addColumn<int>("limitMs");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("three hops past the limit") << 1200 << int(Located::Outcome::TimedOut);
-        QTest::newRow("three hops within twice it") << 2400 << int(Located::Outcome::Answered);
+        QTest::newRow("three hops past the limit") << 1200 << int(Ended::TimedOut);
+        QTest::newRow("three hops within twice it") << 2400 << int(Ended::Loaded);
     }
     void theTimeLimitIsTheWholeQuestions() {
         QFETCH(int, limitMs);
         QFETCH(int, outcome);
         Loader loader{std::chrono::milliseconds(limitMs)};
-        const std::optional<Located> answer = loader.ask(server.url(QStringLiteral("/slow-hop-0")));
+        const std::optional<ServiceReply> answer =
+            loader.ask(server.url(QStringLiteral("/slow-hop-0")));
         QVERIFY(answer);
         QCOMPARE(int(answer->outcome), outcome);
     }
@@ -269,34 +271,34 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("status");
         QTest::newRow("installed")
-            << PresenceHost::installedModulePath() << int(Located::Outcome::Answered) << 200;
+            << PresenceHost::installedModulePath() << int(Ended::Loaded) << 200;
         QTest::newRow("missing") << QStringLiteral("/nonexistent/lanque_presence.so")
-                                 << int(Located::Outcome::Failed) << 0;
+                                 << int(Ended::Failed) << 0;
     }
     void questionsThroughTheModule() {
         QFETCH(QString, module);
         QFETCH(int, outcome);
         QFETCH(int, status);
         PresenceHost host(module);
-        const std::unique_ptr<Locator> first = host.createLocator(test::loopbackSites());
-        const std::unique_ptr<Locator> second = host.createLocator(test::loopbackSites());
-        QList<Located> answers;
-        for (Locator *locator : {first.get(), second.get()})
-            connect(locator, &Locator::answered, this,
-                    [&answers](QuestionId, const Located &answer) { answers.append(answer); });
+        const std::unique_ptr<PresenceAsker> first = host.createAsker(test::loopbackSites());
+        const std::unique_ptr<PresenceAsker> second = host.createAsker(test::loopbackSites());
+        QList<ServiceReply> answers;
+        for (PresenceAsker *asker : {first.get(), second.get()})
+            connect(asker, &PresenceAsker::answered, this,
+                    [&answers](QuestionId, const ServiceReply &answer) { answers.append(answer); });
         const QString address = server.url(QStringLiteral("/page"));
         const QByteArray said = test::standardErrorOf([&] {
-            first->locate(address);
-            second->locate(address);
+            first->ask(address);
+            second->ask(address);
             QCOMPARE(answers.size(), 0); // never from inside the call
             QVERIFY(QTest::qWaitFor([&] { return answers.size() == 2; }, 20000));
         });
-        for (const Located &answer : std::as_const(answers)) {
+        for (const ServiceReply &answer : std::as_const(answers)) {
             QCOMPARE(int(answer.outcome), outcome);
             QCOMPARE(answer.status, status);
             QCOMPARE(answer.reached, address);
         }
-        QCOMPARE(said.count('\n'), outcome == int(Located::Outcome::Failed) ? 1 : 0);
+        QCOMPARE(said.count('\n'), outcome == int(Ended::Failed) ? 1 : 0);
         if (!said.isEmpty())
             QVERIFY2(said.startsWith("lanque: the presence module could not be loaded ("),
                      said.constData());

@@ -1,7 +1,7 @@
-// A presence question on the way the program asks it: the locator through
+// A presence question on the way the program asks it: the asker through
 // the gate, against a loopback service. An answer is read whole, whatever its
 // size and coding, and judged at once; each way it can fail is told apart.
-#include "presence/module/NetworkLocator.h"
+#include "presence/module/NetworkAsker.h"
 #include "presence/module/PresenceRoute.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSettings.h"
@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Where the gate's and the locator's buffers end: a body that crosses one
+// Where the gate's and the asker's buffers end: a body that crosses one
 // must be read on past it.
 constexpr qsizetype ReadAhead = 64 * 1024;
 constexpr qsizetype Backlog = 256 * 1024;
@@ -87,15 +87,15 @@ class TestPresenceRoute : public QObject {
     // Asks `address` through a route of its own, and returns its one answer;
     // `busyMs`: how long the thread is held right after the question, as a
     // window busy with something else would hold it.
-    std::optional<Located> ask(const QString &address, std::chrono::milliseconds timeLimit,
-                               int busyMs = 0) {
+    std::optional<ServiceReply> ask(const QString &address, std::chrono::milliseconds timeLimit,
+                                    int busyMs = 0) {
         network::PresenceRoute route(test::loopbackSites());
-        NetworkLocator locator([&route]() -> QNetworkAccessManager & { return route.network; },
-                               test::loopbackSites(), timeLimit);
-        std::optional<Located> answer;
-        connect(&locator, &Locator::answered, this,
-                [&answer](QuestionId, const Located &located) { answer = located; });
-        locator.locate(address);
+        NetworkAsker asker([&route]() -> QNetworkAccessManager & { return route.network; },
+                           test::loopbackSites(), timeLimit);
+        std::optional<ServiceReply> answer;
+        connect(&asker, &PresenceAsker::answered, this,
+                [&answer](QuestionId, const ServiceReply &reply) { answer = reply; });
+        asker.ask(address);
         if (busyMs)
             QTimer::singleShot(0, this, [busyMs] { QThread::msleep(ulong(busyMs)); });
         if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000))
@@ -144,10 +144,10 @@ private Q_SLOTS:
         clock.start();
         // A time limit far above what reading takes, so that an answer held
         // up shows as one that timed out.
-        const std::optional<Located> answer =
+        const std::optional<ServiceReply> answer =
             ask(m_server.url(QString::fromLatin1(path)), 10s, busyMs);
         QVERIFY(answer);
-        QCOMPARE(answer->outcome, Located::Outcome::Answered);
+        QCOMPARE(answer->outcome, Ended::Loaded);
         QCOMPARE(answer->status, 200);
         QCOMPARE(answer->bodyWhole, whole);
         const QByteArray expected = m_bodies.value(path).inflated.left(Limit);
@@ -159,10 +159,10 @@ private Q_SLOTS:
     // An answer whose coding inflates to nothing is read no further than a
     // body under the limit could come to on the wire.
     void aBodyOfNothingStopsAtTheWireLimit() {
-        const std::optional<Located> answer =
+        const std::optional<ServiceReply> answer =
             ask(m_server.url(QStringLiteral("/nothing-on-the-wire")), 10s);
         QVERIFY(answer);
-        QCOMPARE(answer->outcome, Located::Outcome::Answered);
+        QCOMPARE(answer->outcome, Ended::Loaded);
         QCOMPARE(answer->bodyWhole, false);
         QVERIFY(answer->body.isEmpty());
     }
@@ -175,17 +175,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::newRow("nothing listens")
             << QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort())
-            << int(Located::Outcome::Failed) << 0;
-        QTest::newRow("silent") << m_server.url(QStringLiteral("/silent"))
-                                << int(Located::Outcome::TimedOut) << 0;
-        QTest::newRow("cut off") << m_server.url(QStringLiteral("/cut-off"))
-                                 << int(Located::Outcome::CutOff) << 200;
+            << int(Ended::Failed) << 0;
+        QTest::newRow("silent") << m_server.url(QStringLiteral("/silent")) << int(Ended::TimedOut)
+                                << 0;
+        QTest::newRow("cut off") << m_server.url(QStringLiteral("/cut-off")) << int(Ended::CutOff)
+                                 << 200;
     }
     void failuresAreToldApart() {
         QFETCH(QString, address);
         QFETCH(int, outcome);
         QFETCH(int, status);
-        const std::optional<Located> answer = ask(address, 1s);
+        const std::optional<ServiceReply> answer = ask(address, 1s);
         QVERIFY(answer);
         QCOMPARE(int(answer->outcome), outcome);
         QCOMPARE(answer->status, status);

@@ -2,7 +2,7 @@
 // where its redirect lands.
 #include "addresses/ServiceAddresses.h"
 #include "rules/PresenceRule.h"
-#include "tests/support/LocatedAnswers.h"
+#include "tests/support/ServiceReplies.h"
 #include "tests/support/TestSettings.h"
 
 #include <QTest>
@@ -10,7 +10,7 @@
 using namespace lanque;
 using test::answeredAt;
 using test::failedAt;
-using Outcome = Located::Outcome;
+using Outcome = Ended;
 
 namespace {
 const QString Offline = QStringLiteral("http://images.test/actions/wbtx/wangwang/1/offline.gif");
@@ -23,9 +23,9 @@ class TestPresenceRule : public QObject {
 private Q_SLOTS:
     // The rule on its own: the service's answer is where its redirect lands.
     void judgement_data() {
-        QTest::addColumn<Located>("answer");
+        QTest::addColumn<ServiceReply>("answer");
         QTest::addColumn<int>("expected");
-        const auto row = [](const char *name, const Located &answer, PresenceAnswer expected) {
+        const auto row = [](const char *name, const ServiceReply &answer, PresenceAnswer expected) {
             QTest::newRow(name) << answer << int(expected);
         };
         row("offline image", answeredAt(Offline), PresenceAnswer::Offline);
@@ -38,7 +38,7 @@ private Q_SLOTS:
             PresenceAnswer::Failed);
         row("offline image with a query", answeredAt(Offline + u'?'), PresenceAnswer::Online);
         row("another image", answeredAt(OnlineImage), PresenceAnswer::Online);
-        Located tooLong = answeredAt(OnlineImage);
+        ServiceReply tooLong = answeredAt(OnlineImage);
         tooLong.bodyWhole = false;
         row("another image, too long", tooLong, PresenceAnswer::Failed);
         row("another image cut off", failedAt(OnlineImage, Outcome::CutOff),
@@ -68,7 +68,7 @@ private Q_SLOTS:
         row("nothing", failedAt(QString()), PresenceAnswer::Failed);
     }
     void judgement() {
-        QFETCH(Located, answer);
+        QFETCH(ServiceReply, answer);
         QFETCH(int, expected);
         // The rule with the addresses the window gives it.
         const ServiceAddresses addresses(test::testSettings());
@@ -79,9 +79,10 @@ private Q_SLOTS:
 
     // A QQ answer is a picture only when it came whole with a 2xx status.
     void qqJudgement_data() {
-        QTest::addColumn<Located>("answer");
+        QTest::addColumn<ServiceReply>("answer");
         QTest::addColumn<int>("expected");
-        const auto row = [](const char *name, const Located &answer, QqPresenceAnswer expected) {
+        const auto row = [](const char *name, const ServiceReply &answer,
+                            QqPresenceAnswer expected) {
             QTest::newRow(name) << answer << int(expected);
         };
         const QString picture = QStringLiteral("http://qq-presence.test/pa?p=2:1:41");
@@ -89,7 +90,7 @@ private Q_SLOTS:
         row("a whole answer of 204", answeredAt(picture, 204), QqPresenceAnswer::Picture);
         row("a whole page, whatever its label",
             answeredAt(picture, 200, QStringLiteral("text/html")), QqPresenceAnswer::Picture);
-        Located cut = answeredAt(picture);
+        ServiceReply cut = answeredAt(picture);
         cut.bodyWhole = false;
         row("an answer too long", cut, QqPresenceAnswer::NoPicture);
         row("an answer of 199", answeredAt(picture, 199), QqPresenceAnswer::NoPicture);
@@ -103,16 +104,16 @@ private Q_SLOTS:
         row("no connection", failedAt(picture), QqPresenceAnswer::NoConnection);
     }
     void qqJudgement() {
-        QFETCH(Located, answer);
+        QFETCH(ServiceReply, answer);
         QFETCH(int, expected);
         QCOMPARE(int(judgeQqPresence(answer)), expected);
     }
 
     // Why an answer is none, in one word a script can act on.
     void failureReasons_data() {
-        QTest::addColumn<Located>("answer");
+        QTest::addColumn<ServiceReply>("answer");
         QTest::addColumn<QString>("reason");
-        const auto row = [](const char *name, const Located &answer, const char *reason) {
+        const auto row = [](const char *name, const ServiceReply &answer, const char *reason) {
             QTest::newRow(name) << answer << QString::fromLatin1(reason);
         };
         row("no connection", failedAt(OnlineImage), "no-connection");
@@ -121,7 +122,7 @@ private Q_SLOTS:
         row("cut off", failedAt(OnlineImage, Outcome::CutOff), "cut-off");
         row("too many redirects", failedAt(OnlineImage, Outcome::TooManyHops),
             "too-many-redirects");
-        Located tooLong = answeredAt(OnlineImage);
+        ServiceReply tooLong = answeredAt(OnlineImage);
         tooLong.bodyWhole = false;
         row("too long", tooLong, "too-large");
         row("an answer of 500", answeredAt(OnlineImage, 500), "http-error");
@@ -130,7 +131,7 @@ private Q_SLOTS:
             "not-a-status-picture");
     }
     void failureReasons() {
-        QFETCH(Located, answer);
+        QFETCH(ServiceReply, answer);
         QFETCH(QString, reason);
         QCOMPARE(presenceFailureReason(answer), reason);
     }

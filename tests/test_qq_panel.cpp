@@ -3,12 +3,12 @@
 using namespace lanque;
 using test::PanelFixture;
 
-using test::FakeLocator;
+using test::FakeAsker;
 
 class TestQqPanel : public QObject {
     Q_OBJECT
 
-    static FakeLocator &qqLocator(PanelFixture &f) { return *f.platform.locators.at(0); }
+    static FakeAsker &qqAsker(PanelFixture &f) { return *f.platform.askers.at(0); }
 
 private Q_SLOTS:
     void actions_data() {
@@ -118,9 +118,9 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), c.cmbQQ);
         }
         QCOMPARE(c.cmbQQ->currentText(), textAfter);
-        QCOMPARE(f.visiblePane().navigations + qqLocator(f).asked, navigated);
+        QCOMPARE(f.visiblePane().navigations + qqAsker(f).asked, navigated);
         // Presence is asked without the pane.
-        QCOMPARE(qqLocator(f).asked.size(), button == u"cmdQchaxun" ? navigated.size() : 0);
+        QCOMPARE(qqAsker(f).asked.size(), button == u"cmdQchaxun" ? navigated.size() : 0);
         QCOMPARE(f.platform.shell.opened, opened);
         QCOMPARE(PanelFixture::items(c.cmbQQ), list);
         QVERIFY(f.hiddenPane().navigations.isEmpty());
@@ -142,46 +142,46 @@ private Q_SLOTS:
     // What the pane shows for a presence answer, on fakes: the panel decides,
     // the pane draws.
     void presenceAnswers_data() {
-        QTest::addColumn<Located>("answer");
+        QTest::addColumn<ServiceReply>("answer");
         QTest::addColumn<QStringList>("notices");
         QTest::addColumn<int>("pictures");
         const QString pending = QStringLiteral("查询中...");
         const QString failed = QStringLiteral("无法连接QQ服务");
         const QString at = QStringLiteral("http://qq-presence.test/pa?p=2:100000001:41");
-        QTest::newRow("a picture") << FakeLocator::answeredWith(at) << QStringList{pending} << 1;
-        QTest::newRow("no answer") << FakeLocator::failed(at) << QStringList{pending, failed} << 0;
+        QTest::newRow("a picture") << FakeAsker::answeredWith(at) << QStringList{pending} << 1;
+        QTest::newRow("no answer") << FakeAsker::failed(at) << QStringList{pending, failed} << 0;
         QTest::newRow("no answer in time")
-            << FakeLocator::failed(at, Located::Outcome::TimedOut)
+            << FakeAsker::failed(at, Ended::TimedOut)
             << QStringList{pending, QStringLiteral("QQ服务应答超时")} << 0;
         QTest::newRow("an answer cut off")
-            << FakeLocator::failed(at, Located::Outcome::CutOff)
+            << FakeAsker::failed(at, Ended::CutOff)
             << QStringList{pending, QStringLiteral("QQ服务应答中断")} << 0;
         const QString noPicture = QStringLiteral("QQ服务未返回状态图片");
         // The bytes decide, not the label.
         QTest::newRow("a picture labelled as a page")
-            << FakeLocator::answeredWith(at, 200, QStringLiteral("text/html"))
-            << QStringList{pending} << 1;
-        QTest::newRow("a page") << FakeLocator::answeredWith(at, 200, QStringLiteral("text/html"),
-                                                             "not a picture: <p>QQ号码不存在</p>")
+            << FakeAsker::answeredWith(at, 200, QStringLiteral("text/html")) << QStringList{pending}
+            << 1;
+        QTest::newRow("a page") << FakeAsker::answeredWith(at, 200, QStringLiteral("text/html"),
+                                                           "not a picture: <p>QQ号码不存在</p>")
                                 << QStringList{pending, noPicture} << 1;
         QTest::newRow("an http error with a picture")
-            << FakeLocator::answeredWith(at, 404) << QStringList{pending, noPicture} << 0;
+            << FakeAsker::answeredWith(at, 404) << QStringList{pending, noPicture} << 0;
         QTest::newRow("a picture that does not decode")
-            << FakeLocator::answeredWith(at, 200, QStringLiteral("image/png"), "not a picture")
+            << FakeAsker::answeredWith(at, 200, QStringLiteral("image/png"), "not a picture")
             << QStringList{pending, noPicture} << 1;
-        Located cut = FakeLocator::answeredWith(at);
+        ServiceReply cut = FakeAsker::answeredWith(at);
         cut.bodyWhole = false;
         QTest::newRow("a picture longer than is read")
             << cut << QStringList{pending, noPicture} << 0;
     }
     void presenceAnswers() {
-        QFETCH(Located, answer);
+        QFETCH(ServiceReply, answer);
         QFETCH(QStringList, notices);
         QFETCH(int, pictures);
         PanelFixture f;
         QVERIFY(f.shown);
         PanelFixture::click(f.controls().cmdQchaxun);
-        qqLocator(f).answer(qqLocator(f).lastId, answer);
+        qqAsker(f).answer(qqAsker(f).lastId, answer);
         QCOMPARE(f.visiblePane().shown.notices, notices);
         QCOMPARE(f.visiblePane().shown.pictures.size(), pictures);
         if (pictures)
@@ -224,9 +224,9 @@ private Q_SLOTS:
         const WindowModel &c = f.controls();
         const QString at = QStringLiteral("http://qq-presence.test/pa");
         PanelFixture::click(c.cmdQchaxun);
-        const QuestionId first = qqLocator(f).lastId;
+        const QuestionId first = qqAsker(f).lastId;
         PanelFixture::click(c.cmdQchaxun);
-        qqLocator(f).answer(first, FakeLocator::failed(at));
+        qqAsker(f).answer(first, FakeAsker::failed(at));
         QCOMPARE(f.visiblePane().shown.notices, QStringList(2, QStringLiteral("查询中...")));
         PanelFixture::click(c.cmdQliao);
         const NavigationId chat = f.visiblePane().lastId;
@@ -235,7 +235,7 @@ private Q_SLOTS:
         Q_EMIT f.visiblePane().contentLost();
         QCOMPARE(f.visiblePane().shown.notices, QStringList(3, QStringLiteral("查询中...")));
         // Positive control: the latest question's answer is shown.
-        qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(at));
+        qqAsker(f).answer(qqAsker(f).lastId, FakeAsker::failed(at));
         QCOMPARE(f.visiblePane().shown.notices.last(), QStringLiteral("无法连接QQ服务"));
     }
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(f.visiblePane().shown.notices.last(),
                  QStringLiteral("浏览组件已停止，请重启程序"));
         PanelFixture::click(f.controls().cmdQchaxun);
-        qqLocator(f).answer(qqLocator(f).lastId, FakeLocator::failed(QString()));
+        qqAsker(f).answer(qqAsker(f).lastId, FakeAsker::failed(QString()));
         QCOMPARE(f.visiblePane().shown.notices.last(), QStringLiteral("无法连接QQ服务"));
     }
 
@@ -302,7 +302,7 @@ private Q_SLOTS:
         PanelFixture::click(c.cmdQliao);
         PanelFixture::click(c.cmdQgp);
         QCOMPARE(PanelFixture::items(c.cmbQQ), QStringList(2, f.settings.DefaultQqNumber));
-        QCOMPARE(qqLocator(f).asked.size(), 2);
+        QCOMPARE(qqAsker(f).asked.size(), 2);
         QCOMPARE(f.visiblePane().navigations.size(), 1); // the chat
     }
 

@@ -14,21 +14,21 @@ const QString SaysFailed = QStringLiteral("查询失败...");
 
 const QString OnlineImage = QStringLiteral("http://images.test/online.gif");
 
-using test::FakeLocator;
-using Outcome = Located::Outcome;
+using test::FakeAsker;
+using Outcome = Ended;
 
 // One thing done in a presence test: a click with an account typed, the
 // presence service's answer, or the hidden pane reporting a navigation.
 struct Step {
     enum Kind { Query, Message, Trade, Msn, Answer, PaneReport } kind;
     QString text;               // the account, or the address the pane reached
-    Located answer{};           // for an answer
+    ServiceReply answer{};      // for an answer
     QuestionId id{0};           // for an answer: which question; 0 for the latest
     Ended ended{Ended::Loaded}; // for a pane report
 };
 
-Step answer(const Located &located, QuestionId id = 0) {
-    return {Step::Answer, {}, located, id};
+Step answer(const ServiceReply &reply, QuestionId id = 0) {
+    return {Step::Answer, {}, reply, id};
 }
 
 struct PresenceCase {
@@ -47,62 +47,60 @@ const QList<PresenceCase> PresenceCases{
      Ready,
      false},
     {"query pending", {QuerySeller}, Checking, false},
-    {"offline", {QuerySeller, answer(FakeLocator::answeredWith(Offline))}, SaysOffline, false},
+    {"offline", {QuerySeller, answer(FakeAsker::answeredWith(Offline))}, SaysOffline, false},
     {"offline though the image fails",
-     {QuerySeller, answer(FakeLocator::failed(Offline))},
+     {QuerySeller, answer(FakeAsker::failed(Offline))},
      SaysOffline,
      false},
     {"offline though the image host answers with an error",
-     {QuerySeller, answer(FakeLocator::answeredWith(Offline, 404, QStringLiteral("text/html")))},
+     {QuerySeller, answer(FakeAsker::answeredWith(Offline, 404, QStringLiteral("text/html")))},
      SaysOffline,
      false},
-    {"online", {QuerySeller, answer(FakeLocator::answeredWith(OnlineImage))}, SaysOnline, true},
+    {"online", {QuerySeller, answer(FakeAsker::answeredWith(OnlineImage))}, SaysOnline, true},
     {"offline image in other letter case is another image",
-     {QuerySeller, answer(FakeLocator::answeredWith(
+     {QuerySeller, answer(FakeAsker::answeredWith(
                        QStringLiteral("http://images.test/actions/wbtx/wangwang/1/OFFLINE.gif")))},
      SaysOnline,
      true},
     {"an http error on the image host is no answer",
-     {QuerySeller, answer(FakeLocator::answeredWith(OnlineImage, 404, QStringLiteral("text/html"),
-                                                    "<p>not found</p>"))},
+     {QuerySeller, answer(FakeAsker::answeredWith(OnlineImage, 404, QStringLiteral("text/html"),
+                                                  "<p>not found</p>"))},
      SaysFailed,
      false},
     {"a page on the image host is no answer",
-     {QuerySeller,
-      answer(FakeLocator::answeredWith(OnlineImage, 200, QStringLiteral("text/html")))},
+     {QuerySeller, answer(FakeAsker::answeredWith(OnlineImage, 200, QStringLiteral("text/html")))},
      SaysFailed,
      false},
     {"a login page elsewhere is no answer",
-     {QuerySeller,
-      answer(FakeLocator::answeredWith(QStringLiteral("http://login.hotel.test/portal"), 200,
-                                       QStringLiteral("text/html")))},
+     {QuerySeller, answer(FakeAsker::answeredWith(QStringLiteral("http://login.hotel.test/portal"),
+                                                  200, QStringLiteral("text/html")))},
      SaysFailed,
      false},
     {"a picture on the service itself is no answer",
-     {QuerySeller, answer(FakeLocator::answeredWith(
+     {QuerySeller, answer(FakeAsker::answeredWith(
                        QStringLiteral("http://wangwang.test:8081/online.ww?v=2&uid=seller&s=1")))},
      SaysFailed,
      false},
     {"an image host lookalike is no answer",
      {QuerySeller,
-      answer(FakeLocator::answeredWith(QStringLiteral("http://images.test.evil.test/online.gif")))},
+      answer(FakeAsker::answeredWith(QStringLiteral("http://images.test.evil.test/online.gif")))},
      SaysFailed,
      false},
     {"a refused redirect is no answer",
      {QuerySeller,
-      answer(FakeLocator::failed(QStringLiteral("callto://premiumline"), Outcome::Refused))},
+      answer(FakeAsker::failed(QStringLiteral("callto://premiumline"), Outcome::Refused))},
      SaysFailed,
      false},
     {"no answer in time",
-     {QuerySeller, answer(FakeLocator::failed(QStringLiteral("http://wangwang.test:8081/x"),
-                                              Outcome::TimedOut))},
+     {QuerySeller,
+      answer(FakeAsker::failed(QStringLiteral("http://wangwang.test:8081/x"), Outcome::TimedOut))},
      SaysFailed,
      false},
     {"failed after being online",
      {{Step::Query, QStringLiteral("a")},
-      answer(FakeLocator::answeredWith(OnlineImage)),
+      answer(FakeAsker::answeredWith(OnlineImage)),
       {Step::Query, QStringLiteral("b")},
-      answer(FakeLocator::failed(QStringLiteral("http://wangwang.test:8081/")))},
+      answer(FakeAsker::failed(QStringLiteral("http://wangwang.test:8081/")))},
      SaysFailed,
      false},
     {"message says nothing",
@@ -122,7 +120,7 @@ const QList<PresenceCase> PresenceCases{
      {{Step::Message, QStringLiteral("seller")},
       {Step::PaneReport, QString(), {}, 0, Ended::EngineStopped},
       QuerySeller,
-      answer(FakeLocator::answeredWith(OnlineImage))},
+      answer(FakeAsker::answeredWith(OnlineImage))},
      SaysOnline,
      true},
     {"msn says nothing",
@@ -133,26 +131,26 @@ const QList<PresenceCase> PresenceCases{
     {"a message does not cut the query short",
      {QuerySeller,
       {Step::Message, QStringLiteral("seller")},
-      answer(FakeLocator::answeredWith(Offline))},
+      answer(FakeAsker::answeredWith(Offline))},
      SaysOffline,
      false},
     {"message after an offline answer",
      {QuerySeller,
-      answer(FakeLocator::answeredWith(Offline)),
+      answer(FakeAsker::answeredWith(Offline)),
       {Step::Message, QStringLiteral("seller")},
       {Step::PaneReport, OnlineImage}},
      SaysOffline,
      false},
     {"a new query keeps the badge",
      {{Step::Query, QStringLiteral("a")},
-      answer(FakeLocator::answeredWith(OnlineImage)),
+      answer(FakeAsker::answeredWith(OnlineImage)),
       {Step::Query, QStringLiteral("b")}},
      Checking,
      true},
     {"an older query's answer is not this query's",
      {{Step::Query, QStringLiteral("a")},
       {Step::Query, QStringLiteral("b")},
-      answer(FakeLocator::answeredWith(Offline), 1)},
+      answer(FakeAsker::answeredWith(Offline), 1)},
      Checking,
      false},
 };
@@ -162,7 +160,7 @@ const QList<PresenceCase> PresenceCases{
 class TestWangwangPanel : public QObject {
     Q_OBJECT
 
-    static FakeLocator &wangwangLocator(PanelFixture &f) { return *f.platform.locators.at(1); }
+    static FakeAsker &wangwangAsker(PanelFixture &f) { return *f.platform.askers.at(1); }
 
     static void perform(PanelFixture &f, const Step &step) {
         const WindowModel &c = f.controls();
@@ -187,8 +185,8 @@ class TestWangwangPanel : public QObject {
             PanelFixture::click(c.cmdWangwang);
             break;
         case Step::Answer: {
-            FakeLocator &locator = wangwangLocator(f);
-            locator.answer(step.id == 0 ? locator.lastId : step.id, step.answer);
+            FakeAsker &asker = wangwangAsker(f);
+            asker.answer(step.id == 0 ? asker.lastId : step.id, step.answer);
             break;
         }
         case Step::PaneReport:
@@ -254,7 +252,7 @@ private Q_SLOTS:
                      (QStringList{QStringLiteral("aliim"), QStringLiteral("wangwang")}));
         // Presence is asked without a page; messages load in the hidden pane.
         const bool query = button == u"cmdTchaxun";
-        QCOMPARE(wangwangLocator(f).asked, query ? QStringList{navigated} : QStringList());
+        QCOMPARE(wangwangAsker(f).asked, query ? QStringList{navigated} : QStringList());
         QCOMPARE(f.hiddenPane().navigations, query ? QStringList() : QStringList{navigated});
         QCOMPARE(c.lblTStatus->text(), status);
         QCOMPARE(PanelFixture::items(c.cmbTaobao), list);
@@ -283,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(f.platform.infoBoxes.shown.first().title, QStringLiteral("蓝鹊在线查询器"));
         QCOMPARE(QApplication::focusWidget(), c.cmbTaobao);
         QVERIFY(f.hiddenPane().navigations.isEmpty());
-        QVERIFY(wangwangLocator(f).asked.isEmpty());
+        QVERIFY(wangwangAsker(f).asked.isEmpty());
         QCOMPARE(c.lblTStatus->text(), Ready);
     }
 
@@ -308,7 +306,7 @@ private Q_SLOTS:
         PanelFixture::click(c.cmdTchaxun);
         PanelFixture::click(c.cmdTchaxun);
         QCOMPARE(PanelFixture::items(c.cmbTaobao), QStringList(2, QStringLiteral("a b")));
-        QCOMPARE(wangwangLocator(f).asked.size(), 2);
+        QCOMPARE(wangwangAsker(f).asked.size(), 2);
     }
 };
 

@@ -18,7 +18,7 @@
 
 using namespace lanque;
 using namespace std::chrono_literals;
-using test::FakeLocator;
+using test::FakeAsker;
 
 // Time passes when the test says; a wake comes when the test fires it.
 class FakeRoundClock final : public RoundClock {
@@ -41,9 +41,9 @@ struct Watch {
         : output(to ? to : out.file, json)
         , batch(settings, accounts,
                 [this] {
-                    auto locator = std::make_unique<FakeLocator>();
-                    locators.append(locator.get());
-                    return locator;
+                    auto asker = std::make_unique<FakeAsker>();
+                    askers.append(asker.get());
+                    return asker;
                 })
         , rounds(batch, output, interval, clock,
                  [this](const QString &account) { toldOnline.append(account); }) {}
@@ -65,33 +65,33 @@ struct Watch {
         return all;
     }
     // The question under way about `account`, answered with `answer`.
-    bool answer(const QString &account, const Located &answer) {
-        for (FakeLocator *locator : locators) {
-            if (!locator->asked.isEmpty() &&
-                locator->asked.last().contains(QStringLiteral("uid=") + account + u'&') &&
-                !answered.contains({locator, locator->lastId})) {
-                answered.append({locator, locator->lastId});
-                locator->answer(locator->lastId, answer);
+    bool answer(const QString &account, const ServiceReply &answer) {
+        for (FakeAsker *asker : askers) {
+            if (!asker->asked.isEmpty() &&
+                asker->asked.last().contains(QStringLiteral("uid=") + account + u'&') &&
+                !answered.contains({asker, asker->lastId})) {
+                answered.append({asker, asker->lastId});
+                asker->answer(asker->lastId, answer);
                 return true;
             }
         }
         return false;
     }
     bool online(const QString &account) {
-        return answer(account, FakeLocator::answeredWith(onlineImage));
+        return answer(account, FakeAsker::answeredWith(onlineImage));
     }
     bool offline(const QString &account) {
-        return answer(account, FakeLocator::answeredWith(offlineImage));
+        return answer(account, FakeAsker::answeredWith(offlineImage));
     }
     bool fails(const QString &account) {
-        return answer(account, FakeLocator::answeredWith(
-                                   QStringLiteral("http://wangwang.test:8081/online.ww"), 500,
-                                   QStringLiteral("text/html"), "<p>down</p>"));
+        return answer(account,
+                      FakeAsker::answeredWith(QStringLiteral("http://wangwang.test:8081/online.ww"),
+                                              500, QStringLiteral("text/html"), "<p>down</p>"));
     }
     int questions() const {
         int asked = 0;
-        for (const FakeLocator *locator : locators)
-            asked += int(locator->asked.size());
+        for (const FakeAsker *asker : askers)
+            asked += int(asker->asked.size());
         return asked;
     }
 
@@ -100,8 +100,8 @@ struct Watch {
     const QString onlineImage = QStringLiteral("http://images.test/online.gif");
     Memory out;
     PresenceOutput output;
-    QList<FakeLocator *> locators;
-    QList<std::pair<FakeLocator *, QuestionId>> answered;
+    QList<FakeAsker *> askers;
+    QList<std::pair<FakeAsker *, QuestionId>> answered;
     FakeRoundClock clock;
     QStringList toldOnline;
     WangwangBatch batch;
@@ -160,11 +160,11 @@ private Q_SLOTS:
             accounts.append(QStringLiteral("s%1").arg(i));
         Watch w(accounts, std::nullopt);
         w.rounds.start();
-        QCOMPARE(w.locators.size(), WangwangBatch::AtOnce);
+        QCOMPARE(w.askers.size(), WangwangBatch::AtOnce);
         QCOMPARE(w.questions(), 4);
         QVERIFY(w.online(QStringLiteral("s2")));
         QCOMPARE(w.questions(), 5);
-        QVERIFY(w.locators.at(2)->asked.last().contains(u"uid=s4&"));
+        QVERIFY(w.askers.at(2)->asked.last().contains(u"uid=s4&"));
         QVERIFY(w.online(QStringLiteral("s0")));
         QCOMPARE(w.questions(), 6);
         QVERIFY(w.lines().size() == 1);

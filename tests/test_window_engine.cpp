@@ -545,14 +545,14 @@ private Q_SLOTS:
         w.c().cmdWangwang->click();
         w.query(QStringLiteral("seller"));
         QVERIFY(w.statusSettles(QStringLiteral("旺旺在线...")));
-        QSignalSpy reports(w.platform.locators.at(1), &Locator::answered);
+        QSignalSpy reports(w.platform.askers.at(1), &PresenceAsker::answered);
         w.query(QStringLiteral("slow"));
         QVERIFY(w.serviceAsked(QStringLiteral("slow")));
         w.query(QStringLiteral("silent"));
         QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("检查ing..."));
         // The first pending query is reported cut short; it changes nothing.
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 20000);
-        QCOMPARE(reports.first().at(1).value<Located>().outcome, Located::Outcome::CutShort);
+        QCOMPARE(reports.first().at(1).value<ServiceReply>().outcome, Ended::CutShort);
         QCOMPARE(w.c().lblTStatus->text(), QStringLiteral("检查ing..."));
         QVERIFY(w.badgeIsOnline());
     }

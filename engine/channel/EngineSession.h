@@ -5,7 +5,7 @@
 
 #include "addresses/ServiceReach.h"
 #include "platform/BrowserPane.h"
-#include "rules/HandOffGuard.h"
+#include "rules/HandOffGrant.h"
 
 #include <QStringList>
 #include <chrono>

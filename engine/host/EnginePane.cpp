@@ -2,7 +2,7 @@
 
 #include "engine/host/EngineHost.h"
 #include "platform/DesktopServices.h"
-#include "rules/SchemePolicy.h"
+#include "rules/SchemeRoute.h"
 
 #include <utility>
 
@@ -24,7 +24,7 @@ public:
     const NavigationId id;
     const QString address;
     const bool mayHandOff; // it was for an application's address
-    HandOffGuard handOffs;
+    HandOffGrant handOffs;
     bool underWay = true;
     bool onShow = false;                  // its document is what the visible pane shows
     std::unique_ptr<EngineLoader> loader; // last: it goes first, and the page can ask nothing then
@@ -37,7 +37,7 @@ template <class Emit> void EnginePane::later(Emit emit) {
 
 EnginePane::EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
                        std::chrono::milliseconds timeLimit, std::chrono::milliseconds idleLimit,
-                       HandOffGuard::Clock clock, std::chrono::milliseconds pictureBudget)
+                       HandOffGrant::Clock clock, std::chrono::milliseconds pictureBudget)
     : m_engine(engine)
     , m_desktop(desktop)
     , m_host(host)

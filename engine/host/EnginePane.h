@@ -2,7 +2,7 @@
 
 #include "engine/channel/EngineSession.h"
 #include "platform/BrowserPane.h"
-#include "rules/HandOffGuard.h"
+#include "rules/HandOffGrant.h"
 #include "widgets/OverlayDisplay.h"
 
 #include <QPointer>
@@ -32,7 +32,7 @@ public:
     EnginePane(EngineHost &engine, ShellOpen &desktop, QWidget *host,
                std::chrono::milliseconds timeLimit = NavigationTimeLimit,
                std::chrono::milliseconds idleLimit = PageIdleLimit,
-               HandOffGuard::Clock clock = &std::chrono::steady_clock::now,
+               HandOffGrant::Clock clock = &std::chrono::steady_clock::now,
                std::chrono::milliseconds pictureBudget = PictureDecodeBudget);
     ~EnginePane() override;
 
@@ -72,7 +72,7 @@ private:
     ShellOpen &m_desktop;
     QPointer<QWidget> m_host;
     const std::chrono::milliseconds m_timeLimit;
-    const HandOffGuard::Clock m_clock;
+    const HandOffGrant::Clock m_clock;
     std::unique_ptr<ClickNavigation> m_click;
     NavigationId m_lastId = 0;
     // Started when a page that shows nothing has nothing under way; on time-out it goes.

@@ -1,6 +1,6 @@
 #include "engine/process/ClickGuard.h"
 
-#include "rules/SchemePolicy.h"
+#include "rules/SchemeRoute.h"
 
 #include <utility>
 

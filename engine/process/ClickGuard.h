@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/process/NavigationGuard.h"
-#include "rules/HandOffGuard.h"
+#include "engine/process/PageGuard.h"
+#include "rules/HandOffGrant.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@ namespace lanque::engine {
 // click's own grant: web pages load in the pane; an address for the desktop
 // never does, and the window hears of it, with whether the grant allows it
 // there now; so it does of any other address the page's own navigation led to.
-class ClickGuard final : public NavigationGuard {
+class ClickGuard final : public PageGuard {
 public:
     using Tell =
         std::function<void(const QString &address, Lead lead, bool mainFrame, bool mayHandOff)>;
@@ -26,7 +26,7 @@ public:
 
 private:
     Tell m_tell;
-    HandOffGuard m_handOffs;
+    HandOffGrant m_handOffs;
     NavigationId m_navigation = 0;
 };
 

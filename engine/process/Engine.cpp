@@ -55,7 +55,7 @@ void Engine::prepare() {
     m_profiles->prepare();
 }
 
-std::unique_ptr<PageLoader> Engine::createLoader(QWidget *host, NavigationGuard &guard,
+std::unique_ptr<PageLoader> Engine::createLoader(QWidget *host, PageGuard &guard,
                                                  std::chrono::milliseconds timeLimit,
                                                  PageLoader::Callbacks callbacks) {
     return std::make_unique<PageLoader>(*m_profiles, *m_renderers, *m_retirement, host, guard,

@@ -29,7 +29,7 @@ public:
 
     // Gets the profile the first page will have ready, with no page.
     void prepare();
-    std::unique_ptr<PageLoader> createLoader(QWidget *host, NavigationGuard &guard,
+    std::unique_ptr<PageLoader> createLoader(QWidget *host, PageGuard &guard,
                                              std::chrono::milliseconds timeLimit,
                                              PageLoader::Callbacks callbacks);
 

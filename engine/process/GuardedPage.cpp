@@ -1,6 +1,6 @@
 #include "engine/process/GuardedPage.h"
 
-#include "rules/HandOffGuard.h"
+#include "rules/HandOffGrant.h"
 
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
@@ -29,7 +29,7 @@ Lead lead(QWebEnginePage::NavigationType type) {
 
 } // namespace
 
-GuardedPage::GuardedPage(QWebEngineProfile &profile, NavigationGuard &guard, Accepted accepted,
+GuardedPage::GuardedPage(QWebEngineProfile &profile, PageGuard &guard, Accepted accepted,
                          QObject *parent)
     : QWebEnginePage(&profile, parent)
     , m_guard(&guard)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/process/NavigationGuard.h"
+#include "engine/process/PageGuard.h"
 
 #include <QWebEnginePage>
 #include <functional>
@@ -18,8 +18,7 @@ public:
     // Told of each main-frame address the guard lets the page go to.
     using Accepted = std::function<void(const QUrl &)>;
 
-    GuardedPage(QWebEngineProfile &profile, NavigationGuard &guard, Accepted accepted,
-                QObject *parent);
+    GuardedPage(QWebEngineProfile &profile, PageGuard &guard, Accepted accepted, QObject *parent);
 
     // The page's click is over: from now on it goes nowhere, and nothing it
     // asks reaches anyone.
@@ -43,7 +42,7 @@ protected:
 private:
     void refuseWhatIsAsked(QWebEngineProfile &profile);
 
-    NavigationGuard *m_guard;
+    PageGuard *m_guard;
     Accepted m_accepted;
 };
 

@@ -17,7 +17,7 @@
 namespace lanque::engine {
 
 PageLoader::PageLoader(SessionProfiles &profiles, RendererLedger &ledger,
-                       PageRetirement &retirement, QWidget *host, NavigationGuard &guard,
+                       PageRetirement &retirement, QWidget *host, PageGuard &guard,
                        std::chrono::milliseconds timeLimit, Callbacks callbacks)
     : m_callbacks(std::move(callbacks))
     , m_retirement(retirement)

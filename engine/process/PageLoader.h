@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/channel/EngineSession.h"
-#include "engine/process/NavigationGuard.h"
+#include "engine/process/PageGuard.h"
 
 #include <QObject>
 #include <QPointer>
@@ -37,7 +37,7 @@ public:
         EngineLoader::RendererLost lost;
     };
     PageLoader(SessionProfiles &profiles, RendererLedger &ledger, PageRetirement &retirement,
-               QWidget *host, NavigationGuard &guard, std::chrono::milliseconds timeLimit,
+               QWidget *host, PageGuard &guard, std::chrono::milliseconds timeLimit,
                Callbacks callbacks);
     ~PageLoader() override;
 

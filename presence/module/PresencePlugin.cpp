@@ -1,5 +1,5 @@
 #include "presence/PresenceModule.h"
-#include "presence/module/NetworkLocator.h"
+#include "presence/module/NetworkAsker.h"
 #include "presence/module/PresenceRoute.h"
 
 #include <QObject>
@@ -21,9 +21,9 @@ class PresencePlugin final : public QObject, public PresenceModule {
     Q_PLUGIN_METADATA(IID "lanque.PresenceModule/1")
     Q_INTERFACES(lanque::PresenceModule)
 public:
-    std::unique_ptr<Locator> createLocator(const ServiceReach &reach,
-                                           std::chrono::milliseconds timeLimit) override {
-        return std::make_unique<NetworkLocator>(
+    std::unique_ptr<PresenceAsker> createAsker(const ServiceReach &reach,
+                                               std::chrono::milliseconds timeLimit) override {
+        return std::make_unique<NetworkAsker>(
             [this, reach]() -> QNetworkAccessManager & { return routeFor(reach).network; }, reach,
             timeLimit);
     }

@@ -2,7 +2,7 @@
 
 #include "engine/host/EngineHost.h"
 #include "engine/host/EnginePane.h"
-#include "presence/module/NetworkLocator.h"
+#include "presence/module/NetworkAsker.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QNetworkAccessManager>
@@ -24,12 +24,12 @@ public:
         hiddenPane = pane.get();
         return pane;
     }
-    std::unique_ptr<Locator> createLocator() override {
-        auto locator = std::make_unique<NetworkLocator>(
-            [this]() -> QNetworkAccessManager & { return network; }, loopbackSites(),
-            presenceLimit);
-        locators.append(locator.get());
-        return locator;
+    std::unique_ptr<PresenceAsker> createAsker() override {
+        auto asker =
+            std::make_unique<NetworkAsker>([this]() -> QNetworkAccessManager & { return network; },
+                                           loopbackSites(), presenceLimit);
+        askers.append(asker.get());
+        return asker;
     }
     ShellOpen &shellOpen() override { return *desktop; }
     InfoBox &infoBox() override { return infoBoxes; }
@@ -42,10 +42,10 @@ public:
     EngineHost engine{EngineHost::installedProgramPath(), test::loopbackSites()};
     QNetworkAccessManager network;
     std::chrono::milliseconds timeLimit = NavigationTimeLimit;
-    std::chrono::milliseconds presenceLimit = LocatedTimeLimit;
+    std::chrono::milliseconds presenceLimit = QuestionTimeLimit;
     std::chrono::milliseconds idleLimit = PageIdleLimit;
     std::chrono::milliseconds pictureBudget = PictureDecodeBudget;
-    QList<NetworkLocator *> locators; // the QQ panel's, then the Wangwang panel's
+    QList<NetworkAsker *> askers; // the QQ panel's, then the Wangwang panel's
     EnginePane *visiblePane = nullptr;
     EnginePane *hiddenPane = nullptr;
 };

@@ -289,7 +289,7 @@ struct EngineWindow {
     struct Options {
         QString wangwangHost; // the loopback server when empty
         std::chrono::milliseconds timeLimit = NavigationTimeLimit;
-        std::chrono::milliseconds presenceLimit = LocatedTimeLimit;
+        std::chrono::milliseconds presenceLimit = QuestionTimeLimit;
         std::chrono::milliseconds idleLimit = PageIdleLimit;
         ShellOpen *desktop = nullptr; // the recording one when null
         std::chrono::milliseconds pictureBudget = PictureDecodeBudget;

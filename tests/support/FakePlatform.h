@@ -2,7 +2,7 @@
 
 #include "addresses/EndpointSettings.h"
 #include "platform/Platform.h"
-#include "tests/support/LocatedAnswers.h"
+#include "tests/support/ServiceReplies.h"
 #include "tests/support/TestSettings.h"
 
 #include <QList>
@@ -67,20 +67,19 @@ public:
 };
 
 // Records every question; answers are given by the test.
-class FakeLocator final : public Locator {
+class FakeAsker final : public PresenceAsker {
 public:
-    QuestionId locate(const QString &address) override {
+    QuestionId ask(const QString &address) override {
         asked.append(address);
         return ++lastId;
     }
-    void answer(QuestionId id, const Located &answer) { Q_EMIT answered(id, answer); }
-    static Located answeredWith(const QString &reached, int status = 200,
-                                const QString &contentType = QStringLiteral("image/gif"),
-                                const QByteArray &body = "GIF89a") {
+    void answer(QuestionId id, const ServiceReply &answer) { Q_EMIT answered(id, answer); }
+    static ServiceReply answeredWith(const QString &reached, int status = 200,
+                                     const QString &contentType = QStringLiteral("image/gif"),
+                                     const QByteArray &body = "GIF89a") {
         return answeredAt(reached, status, contentType, body);
     }
-    static Located failed(const QString &reached,
-                          Located::Outcome outcome = Located::Outcome::Failed) {
+    static ServiceReply failed(const QString &reached, Ended outcome = Ended::Failed) {
         return failedAt(reached, outcome);
     }
 
@@ -149,10 +148,10 @@ public:
         hiddenPane = pane.get();
         return pane;
     }
-    std::unique_ptr<Locator> createLocator() override {
-        auto locator = std::make_unique<FakeLocator>();
-        locators.append(locator.get());
-        return locator;
+    std::unique_ptr<PresenceAsker> createAsker() override {
+        auto asker = std::make_unique<FakeAsker>();
+        askers.append(asker.get());
+        return asker;
     }
     ShellOpen &shellOpen() override { return shell; }
     InfoBox &infoBox() override { return infoBoxes; }
@@ -160,7 +159,7 @@ public:
 
     FakePane *visiblePane = nullptr;
     FakePane *hiddenPane = nullptr;
-    QList<FakeLocator *> locators; // the QQ panel's, then the Wangwang panel's
+    QList<FakeAsker *> askers; // the QQ panel's, then the Wangwang panel's
     FakeShellOpen shell;
     FakeInfoBox infoBoxes;
     FakeNumericTest numbers;

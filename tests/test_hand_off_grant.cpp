@@ -1,6 +1,6 @@
 // Where a page may lead the desktop: the rule on its own, on a clock the test
 // sets.
-#include "rules/HandOffGuard.h"
+#include "rules/HandOffGrant.h"
 
 #include <QTest>
 
@@ -19,7 +19,7 @@ struct Event {
     QStringList schemes = {QStringLiteral("tencent")}; // granted
 };
 
-struct GuardCase {
+struct GrantCase {
     const char *name;
     QList<Event> events;
 };
@@ -49,7 +49,7 @@ Event refused(std::chrono::milliseconds at, const QString &address) {
     return {.kind = Event::Take, .at = at, .address = address, .taken = false};
 }
 
-const QList<GuardCase> GuardCases{
+const QList<GrantCase> GrantCases{
     {"while under way", {grant(0ms), handedOff(100ms, Qq)}},
     {"another scheme never", {grant(0ms), refused(100ms, Skype)}},
     {"a scheme in other letter case is that scheme",
@@ -110,21 +110,21 @@ const QList<ChanceCase> ChanceCases{
 
 } // namespace
 
-class TestHandOffGuard : public QObject {
+class TestHandOffGrant : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void theRule_data() {
         QTest::addColumn<int>("index");
-        for (int i = 0; i < GuardCases.size(); ++i)
-            QTest::newRow(GuardCases.at(i).name) << i;
+        for (int i = 0; i < GrantCases.size(); ++i)
+            QTest::newRow(GrantCases.at(i).name) << i;
     }
     void theRule() {
         QFETCH(int, index);
         std::chrono::steady_clock::time_point now{};
         const auto start = now;
-        HandOffGuard guard([&now] { return now; });
-        play(guard, now, start, GuardCases.at(index).events);
+        HandOffGrant guard([&now] { return now; });
+        play(guard, now, start, GrantCases.at(index).events);
     }
 
     // Whether a click's chance to reach its application was used, or is over unused.
@@ -138,7 +138,7 @@ private Q_SLOTS:
         const ChanceCase &chance = ChanceCases.at(index);
         std::chrono::steady_clock::time_point now{};
         const auto start = now;
-        HandOffGuard guard([&now] { return now; });
+        HandOffGrant guard([&now] { return now; });
         play(guard, now, start, chance.events);
         now = start + chance.at;
         QCOMPARE(guard.taken(), chance.taken);
@@ -146,7 +146,7 @@ private Q_SLOTS:
     }
 
 private:
-    static void play(HandOffGuard &guard, std::chrono::steady_clock::time_point &now,
+    static void play(HandOffGrant &guard, std::chrono::steady_clock::time_point &now,
                      std::chrono::steady_clock::time_point start, const QList<Event> &events) {
         for (const Event &event : events) {
             now = start + event.at;
@@ -171,6 +171,6 @@ private:
     }
 };
 
-QTEST_APPLESS_MAIN(TestHandOffGuard)
+QTEST_APPLESS_MAIN(TestHandOffGrant)
 
-#include "test_hand_off_guard.moc"
+#include "test_hand_off_grant.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/HandOffGuard.h"
+#include "rules/HandOffGrant.h"
 
 #include <QString>
 
@@ -8,9 +8,9 @@ namespace lanque::engine {
 
 // Decides, for every navigation a page starts or is led to, whether it loads
 // in the pane, at once, inside the engine's call that asks.
-class NavigationGuard {
+class PageGuard {
 public:
-    virtual ~NavigationGuard() = default;
+    virtual ~PageGuard() = default;
     virtual bool acceptInPane(const QString &address, Lead lead, bool mainFrame) = 0;
 };
 

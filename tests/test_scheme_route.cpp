@@ -1,11 +1,11 @@
 // Where a pane sends an address by its scheme, the rule on its own.
-#include "rules/SchemePolicy.h"
+#include "rules/SchemeRoute.h"
 
 #include <QTest>
 
 using namespace lanque;
 
-class TestSchemePolicy : public QObject {
+class TestSchemeRoute : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -69,6 +69,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSchemePolicy)
+QTEST_APPLESS_MAIN(TestSchemeRoute)
 
-#include "test_scheme_policy.moc"
+#include "test_scheme_route.moc"

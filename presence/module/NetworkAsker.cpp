@@ -1,4 +1,4 @@
-#include "presence/module/NetworkLocator.h"
+#include "presence/module/NetworkAsker.h"
 
 #include "addresses/ServiceLanguages.h"
 #include "presence/module/BoundedInflater.h"
@@ -41,47 +41,47 @@ QString mediaType(const QNetworkReply &reply) {
 
 } // namespace
 
-NetworkLocator::NetworkLocator(std::function<QNetworkAccessManager &()> network,
-                               const ServiceReach &reach, std::chrono::milliseconds timeLimit,
-                               QObject *parent)
-    : Locator(parent)
+NetworkAsker::NetworkAsker(std::function<QNetworkAccessManager &()> network,
+                           const ServiceReach &reach, std::chrono::milliseconds timeLimit,
+                           QObject *parent)
+    : PresenceAsker(parent)
     , m_network(std::move(network))
     , m_reach(reach.sites, reach.ports) {
     m_timeLimit.setSingleShot(true);
     m_timeLimit.setInterval(timeLimit);
-    connect(&m_timeLimit, &QTimer::timeout, this, [this] { end(Located::Outcome::TimedOut); });
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] { end(Ended::TimedOut); });
 }
 
-NetworkLocator::~NetworkLocator() {
+NetworkAsker::~NetworkAsker() {
     letGoOfReply();
 }
 
-QuestionId NetworkLocator::locate(const QString &address) {
+QuestionId NetworkAsker::ask(const QString &address) {
     if (m_asking)
-        end(Located::Outcome::CutShort);
+        end(Ended::CutShort);
     m_asking = ++m_lastId;
     m_hops = 0;
-    m_answer = Located{};
+    m_answer = ServiceReply{};
     m_timeLimit.start();
     const QUrl url(address, QUrl::StrictMode);
     if (!mayAsk(url)) {
         m_answer.reached = address;
         const QuestionId id = m_asking;
-        end(Located::Outcome::Refused);
+        end(Ended::Refused);
         return id;
     }
     ask(url);
     return m_asking;
 }
 
-bool NetworkLocator::mayAsk(const QUrl &url) const {
+bool NetworkAsker::mayAsk(const QUrl &url) const {
     return url.isValid() && isWebScheme(url.scheme()) &&
            m_reach.mayAsk(url.host(), quint16(url.port(url.scheme() == u"https" ? 443 : 80)));
 }
 
-void NetworkLocator::ask(const QUrl &url) {
+void NetworkAsker::ask(const QUrl &url) {
     // Each hop's answer stands alone: a redirect's own page is no part of the next.
-    m_answer = Located{};
+    m_answer = ServiceReply{};
     m_answer.reached = addressText(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -104,26 +104,26 @@ void NetworkLocator::ask(const QUrl &url) {
     // less than a whole answer: a reply that stops reading loses the end of
     // its body when the gate closes the tunnel meanwhile (Qt's SOCKS client
     // drops what it holds), so a full buffer must mean a body past the limit.
-    m_reply->setReadBufferSize(LocatedWireLimit + 1);
-    connect(m_reply, &QNetworkReply::readyRead, this, &NetworkLocator::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &NetworkLocator::onFinished);
+    m_reply->setReadBufferSize(ReplyWireLimit + 1);
+    connect(m_reply, &QNetworkReply::readyRead, this, &NetworkAsker::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &NetworkAsker::onFinished);
 }
 
-bool NetworkLocator::takeBody() {
+bool NetworkAsker::takeBody() {
     if (!m_inflater)
         m_inflater = std::make_unique<BoundedInflater>(m_reply->rawHeader("Content-Encoding"),
-                                                       LocatedBodyLimit);
-    while (m_reply->bytesAvailable() > 0 && m_wireBytes <= LocatedWireLimit) {
+                                                       ReplyBodyLimit);
+    while (m_reply->bytesAvailable() > 0 && m_wireBytes <= ReplyWireLimit) {
         const QByteArray piece = m_reply->read(64 * 1024);
         m_wireBytes += piece.size();
         if (!m_inflater->feed(piece))
             break;
     }
     m_answer.body = m_inflater->bytes();
-    return !m_inflater->overLimit() && !m_inflater->broken() && m_wireBytes <= LocatedWireLimit;
+    return !m_inflater->overLimit() && !m_inflater->broken() && m_wireBytes <= ReplyWireLimit;
 }
 
-void NetworkLocator::onReadyRead() {
+void NetworkAsker::onReadyRead() {
     // A redirect's body is no answer: it is not read, and the next hop is asked.
     if (followRedirect(*m_reply))
         return;
@@ -133,47 +133,47 @@ void NetworkLocator::onReadyRead() {
     // is left unread, and the connection goes.
     m_answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_answer.contentType = mediaType(*m_reply);
-    end(Located::Outcome::Answered);
+    end(Ended::Loaded);
 }
 
-void NetworkLocator::onFinished() {
+void NetworkAsker::onFinished() {
     QNetworkReply *reply = m_reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0)
-        return end(Located::Outcome::Failed);
+        return end(Ended::Failed);
     if (!isAnHttpAnswer(reply->error())) {
         // The answer began, and its connection broke before its end.
         m_answer.status = status;
-        return end(Located::Outcome::CutOff);
+        return end(Ended::CutOff);
     }
     if (followRedirect(*reply))
         return;
     m_answer.bodyWhole = takeBody() && reply->atEnd();
     m_answer.status = status;
     m_answer.contentType = mediaType(*reply);
-    end(Located::Outcome::Answered);
+    end(Ended::Loaded);
 }
 
-bool NetworkLocator::followRedirect(const QNetworkReply &reply) {
+bool NetworkAsker::followRedirect(const QNetworkReply &reply) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QUrl location = reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     if (status < 300 || status >= 400 || location.isEmpty())
         return false;
     const QUrl next = reply.url().resolved(location);
     letGoOfReply();
-    if (++m_hops > LocatedHopLimit) {
+    if (++m_hops > ReplyHopLimit) {
         m_answer.reached = addressText(next);
-        end(Located::Outcome::TooManyHops);
+        end(Ended::TooManyHops);
     } else if (!mayAsk(next)) {
         m_answer.reached = addressText(next);
-        end(Located::Outcome::Refused);
+        end(Ended::Refused);
     } else {
         ask(next);
     }
     return true;
 }
 
-void NetworkLocator::letGoOfReply() {
+void NetworkAsker::letGoOfReply() {
     if (!m_reply)
         return;
     QNetworkReply *reply = std::exchange(m_reply, nullptr);
@@ -182,20 +182,20 @@ void NetworkLocator::letGoOfReply() {
     reply->deleteLater();
 }
 
-void NetworkLocator::end(Located::Outcome outcome) {
+void NetworkAsker::end(Ended outcome) {
     letGoOfReply();
     m_timeLimit.stop();
     const QuestionId id = std::exchange(m_asking, 0);
-    Located answer = std::exchange(m_answer, Located{});
+    ServiceReply answer = std::exchange(m_answer, ServiceReply{});
     answer.outcome = outcome;
-    if (outcome != Located::Outcome::Answered) {
-        if (outcome != Located::Outcome::CutOff)
+    if (outcome != Ended::Loaded) {
+        if (outcome != Ended::CutOff)
             answer.status = 0;
         answer.contentType.clear();
         answer.body.clear();
         answer.bodyWhole = false;
     }
-    // Never from inside locate(): its caller is not ready for the answer yet.
+    // Never from inside ask(): its caller is not ready for the answer yet.
     QMetaObject::invokeMethod(
         this, [this, id, answer] { Q_EMIT answered(id, answer); }, Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 #include "rules/SiteRule.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lanque {
 
@@ -15,8 +16,17 @@ enum class SchemeRoute {
 // The scheme of `address` in lower case, or an empty string when it has none.
 QString schemeOf(const QString &address);
 
-// MSN, Yahoo and Skype, and the QQ and Wangwang clients' own schemes that the
-// chat and message services lead to.
+// The messengers' own schemes, each listed here alone: MSN, Yahoo and Skype,
+// and those the QQ chat and the Wangwang and trade messages lead to.
+namespace schemes {
+inline const QString Msn = QStringLiteral("msnim");
+inline const QString Yahoo = QStringLiteral("ymsgr");
+inline const QString Skype = QStringLiteral("callto");
+inline const QString QqClient = QStringLiteral("tencent");
+inline const QStringList WangwangClient{QStringLiteral("aliim"), QStringLiteral("wangwang")};
+} // namespace schemes
+
+// One of the schemes above.
 bool isMessengerScheme(const QString &scheme);
 
 // What the desktop may be handed at all, whoever asks: web pages, for the

@@ -26,10 +26,10 @@ inline constexpr std::chrono::milliseconds HandOffAfterArrival = std::chrono::se
 // own navigation: while it is under way, then shortly after its page arrived,
 // whatever leads there (the server, a refresh, a script, a timer, a link).
 // A new click ends it, and once used it is gone.
-class HandOffGuard final {
+class HandOffGrant final {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    explicit HandOffGuard(Clock now = &std::chrono::steady_clock::now);
+    explicit HandOffGrant(Clock now = &std::chrono::steady_clock::now);
 
     // Navigation `navigation` of a click began; it may lead to `schemes` (lower case).
     void grant(NavigationId navigation, QStringList schemes);

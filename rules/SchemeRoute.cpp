@@ -1,7 +1,4 @@
-#include "rules/SchemePolicy.h"
-
-#include <algorithm>
-#include <array>
+#include "rules/SchemeRoute.h"
 
 namespace lanque {
 
@@ -28,9 +25,8 @@ QString schemeOf(const QString &address) {
 }
 
 bool isMessengerScheme(const QString &scheme) {
-    static const std::array<QStringView, 6> messengers{u"msnim",   u"ymsgr", u"callto",
-                                                       u"tencent", u"aliim", u"wangwang"};
-    return std::find(messengers.begin(), messengers.end(), scheme) != messengers.end();
+    return scheme == schemes::Msn || scheme == schemes::Yahoo || scheme == schemes::Skype ||
+           scheme == schemes::QqClient || schemes::WangwangClient.contains(scheme);
 }
 
 bool desktopMayOpen(const QString &scheme) {

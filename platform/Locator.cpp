@@ -1,4 +1,0 @@
-#include "platform/Locator.h"
-
-// The locator's meta-object, its answered signal among it, is compiled into this
-// library, which the program and the presence module both link.
