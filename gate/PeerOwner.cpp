@@ -1,5 +1,7 @@
 #include "gate/PeerOwner.h"
 
+#include "gate/ProcessTree.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -101,32 +103,9 @@ std::optional<PeerSocket> askTheKernel(const Ends &ends) {
 }
 
 QSet<int> descendantsOfThisProcess() {
-    QMultiHash<int, int> children;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool isProcess = false;
-        const int pid = entry.toInt(&isProcess);
-        if (!isProcess)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold anything but ends at the last ')'.
-        const QByteArray line = stat.read(1024);
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children.insert(fields.at(1).toInt(), pid);
-    }
     QSet<int> found;
-    QList<int> parents{int(getpid())};
-    while (!parents.isEmpty()) {
-        for (const int child : children.values(parents.takeLast())) {
-            if (!found.contains(child)) {
-                found.insert(child);
-                parents.append(child);
-            }
-        }
-    }
+    for (const Descendant &process : descendantsOf(int(getpid())))
+        found.insert(process.pid);
     return found;
 }
 

@@ -25,7 +25,7 @@ public:
     // Asks through the module, loaded on its first question, within `reach`
     // only. Where the module cannot be loaded, every
     // question fails; the reason went to standard error once. The askers
-    // must go before their host.
+    // must be destroyed before their host, which they use.
     std::unique_ptr<PresenceAsker>
     createAsker(ServiceReach reach, std::chrono::milliseconds timeLimit = QuestionTimeLimit);
 

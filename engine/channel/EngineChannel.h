@@ -29,7 +29,7 @@ enum class Message : quint16 {
     ShowPage,   // show or hide the page in its pane
     ResizePage, // the pane's new size
     Input,      // the pointer or a key, on the page on show
-    ClosePage,  // the click is over: the page goes
+    ClosePage,  // the click is over: the page is destroyed
     Ping,       // answer at once
     Quit,       // end, giving everything back
     // From the engine process.

@@ -26,7 +26,7 @@ class RemoteLoader;
 struct EngineProcessLimits {
     // Started on intent and given no page: it ends this long after.
     std::chrono::milliseconds unused = std::chrono::seconds(60);
-    // Its last page given back (each pane's page goes once idle for a
+    // Its last page given back (each pane gives its page back once idle for a
     // minute): it ends this long after, unless a click comes first.
     std::chrono::milliseconds afterLastPage = std::chrono::seconds(2);
     // It answers the window within this, or it is taken to be stuck and ended.

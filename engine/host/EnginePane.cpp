@@ -26,8 +26,9 @@ public:
     const bool mayHandOff; // it was for an application's address
     HandOffGrant handOffs;
     bool underWay = true;
-    bool onShow = false;                  // its document is what the visible pane shows
-    std::unique_ptr<EngineLoader> loader; // last: it goes first, and the page can ask nothing then
+    bool onShow = false; // its document is what the visible pane shows
+    // Declared last, so destroyed first: the page can ask nothing once it is.
+    std::unique_ptr<EngineLoader> loader;
 };
 
 template <class Emit> void EnginePane::later(Emit emit) {

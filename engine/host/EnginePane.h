@@ -45,7 +45,7 @@ private:
     class ClickNavigation;
     friend class ClickNavigation;
 
-    // The last click decides: the page of the one before goes now, and
+    // The last click decides: the page of the one before is destroyed now, and
     // nothing it does reaches anyone. With `keepWhatItShows`, a page on show
     // stays as a still picture until the new click's own answer takes its place.
     void endPage(bool keepWhatItShows);
@@ -75,7 +75,7 @@ private:
     const HandOffGrant::Clock m_clock;
     std::unique_ptr<ClickNavigation> m_click;
     NavigationId m_lastId = 0;
-    // Started when a page that shows nothing has nothing under way; on time-out it goes.
+    // Started when a page that shows nothing has nothing under way; on time-out it is destroyed.
     QTimer m_idle;
     OverlayDisplay m_display;
     // Looks now and then whether the click's page still may hand off.

@@ -46,7 +46,7 @@ Engine::Engine(const EngineOptions &options, const QString &storage)
     , m_retirement(std::make_unique<PageRetirement>(*m_renderers)) {}
 
 Engine::~Engine() {
-    // The pages go before their profiles, the profiles before the filter they refer to.
+    // The pages are destroyed before their profiles, the profiles before the filter they use.
     m_retirement.reset();
     m_profiles.reset();
 }

@@ -36,7 +36,8 @@ public:
 private:
     void configure(QWebEngineProfile &profile);
 
-    std::unique_ptr<SiteFilter> m_filter; // before the profiles: they refer to it until they go
+    // Declared before the profiles, so destroyed after them: they use it until then.
+    std::unique_ptr<SiteFilter> m_filter;
     const QString m_storage;
     std::unique_ptr<SessionProfiles> m_profiles;
     std::unique_ptr<RendererLedger> m_renderers;

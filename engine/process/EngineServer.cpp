@@ -20,7 +20,8 @@ struct EngineServer::ServedPage {
         : guard(std::move(tell)) {}
     ClickGuard guard;
     std::unique_ptr<FrameHost> host;
-    std::unique_ptr<PageLoader> loader; // last: it goes first, its view out of the host
+    // Declared last, so destroyed first: its view leaves the host, which is destroyed after it.
+    std::unique_ptr<PageLoader> loader;
 };
 
 EngineServer::EngineServer(channel::FrameChannel &channel, EngineOptions options, QString storage)

@@ -31,7 +31,7 @@ PageRetirement::PageRetirement(RendererLedger &ledger)
 PageRetirement::~PageRetirement() {
     for (const std::shared_ptr<Retiring> &retiring : std::as_const(m_checked))
         delete retiring->owner.data();
-    // Before the profiles they were made on go.
+    // Destroyed before the profiles they were made on, which outlive this.
     for (const QPointer<QObject> &owner : std::as_const(m_going))
         delete owner.data();
 }

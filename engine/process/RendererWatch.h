@@ -41,7 +41,7 @@ private:
     QWebEnginePage &m_page;
     RendererLedger &m_ledger;
     Gone m_gone;
-    // The page's renderer as last heard of: the engine forgets it as it goes.
+    // The page's renderer as last heard of: the engine forgets it as the renderer exits.
     qint64 m_renderer = 0;
     bool m_runsADocument = false;
     bool m_lostOneNeverStarted = false;

@@ -17,7 +17,7 @@ namespace lanque::engine {
 // Blobs, web storage, service workers) lives in its profile, in this
 // process's memory, for as long as the profile does. Once the process holds
 // more than `allowance` above its level, the next page gets a fresh profile;
-// the old one goes with its last page, and the memory it held is given back
+// the old one is destroyed with its last page, and the memory it held is given back
 // to the system.
 class SessionProfiles final : public QObject {
 public:

@@ -2,43 +2,13 @@
 
 #include <ctime>
 
-#include <QDir>
 #include <QFile>
 #include <unistd.h>
 
 namespace lanque::test {
 
-QMap<int, QList<int>> processChildren() {
-    QMap<int, QList<int>> children;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numeric = false;
-        const int pid = entry.toInt(&numeric);
-        if (!numeric)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // The name in parentheses may hold blanks; the parent is the second field after it.
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children[fields.at(1).toInt()].append(pid);
-    }
-    return children;
-}
-
 QList<Descendant> descendants() {
-    const QMap<int, QList<int>> children = processChildren();
-    QList<Descendant> found;
-    QList<int> parents{int(getpid())};
-    while (!parents.isEmpty()) {
-        const int parent = parents.takeLast();
-        for (int child : children.value(parent)) {
-            found.append({child, parent});
-            parents.append(child);
-        }
-    }
-    return found;
+    return gate::descendantsOf(int(getpid()));
 }
 
 long rollupKiB(int pid, const QByteArray &field) {

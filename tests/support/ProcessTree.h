@@ -1,19 +1,14 @@
 #pragma once
 
+#include "gate/ProcessTree.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QMap>
 
 namespace lanque::test {
 
-// Every process's children, by parent, as /proc has them now.
-QMap<int, QList<int>> processChildren();
-
+using gate::Descendant;
 // This process's descendants, each with its parent.
-struct Descendant {
-    int pid;
-    int parent;
-};
 QList<Descendant> descendants();
 
 // One field of a process's memory summary, e.g. "Pss" or "Pss_Anon", in KiB.
