@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -125,6 +126,26 @@ private:
     mutable QPointer<QAbstractItemView> m_list;
 };
 
+// A label that acts as a link: named by its text, described by its tooltip,
+// and pressed as a link is.
+class LinkLabel final : public QAccessibleWidget {
+public:
+    explicit LinkLabel(QWidget *label)
+        : QAccessibleWidget(label, QAccessible::Link) {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override {
+        if (name == pressAction() && widget()->isEnabled())
+            QMetaObject::invokeMethod(widget(), "clicked");
+    }
+};
+
 QAccessibleInterface *accessibleFor(const QString &, QObject *object) {
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
@@ -134,6 +155,8 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object) {
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (name == u"LQPic" || name == u"imgThide" || name == u"imgTshow")
         return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (name == u"lblTRemind")
+        return new LinkLabel(widget);
     if (auto *combo = qobject_cast<QComboBox *>(widget);
         combo && combo->isEditable() && !combo->accessibleName().isEmpty())
         return new LabelledComboBox(combo);

@@ -16,6 +16,10 @@ std::unique_ptr<PresenceAsker> RealPlatform::createAsker() {
     return m_presence.createAsker(m_reach);
 }
 
+std::unique_ptr<RoundClock> RealPlatform::createRoundClock() {
+    return std::make_unique<SteadyRoundClock>();
+}
+
 std::unique_ptr<BrowserPane> RealPlatform::createVisiblePane(QWidget *host) {
     return std::make_unique<EnginePane>(m_engine, m_shellOpen, host);
 }

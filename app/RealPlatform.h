@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addresses/EndpointSettings.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopShellOpen.h"
 #include "desktop/LocaleNumberCheck.h"
 #include "desktop/MessageInfoBox.h"
@@ -22,7 +23,9 @@ public:
     std::unique_ptr<BrowserPane> createVisiblePane(QWidget *host) override;
     std::unique_ptr<BrowserPane> createHiddenPane() override;
     std::unique_ptr<PresenceAsker> createAsker() override;
+    std::unique_ptr<RoundClock> createRoundClock() override;
     ShellOpen &shellOpen() override { return m_shellOpen; }
+    OnlineNotifier &onlineNotifier() override { return m_notifier; }
     InfoBox &infoBox() override { return m_infoBox; }
     const NumericTest &numericTest() const override { return m_numericTest; }
 
@@ -33,6 +36,7 @@ private:
     PresenceHost m_presence;
     EngineHost m_engine;
     DesktopShellOpen m_shellOpen;
+    DesktopNotifier m_notifier;
     MessageInfoBox m_infoBox;
     LocaleNumberCheck m_numericTest;
 };

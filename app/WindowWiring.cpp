@@ -3,6 +3,7 @@
 #include "app/ClickIntent.h"
 #include "app/frmCX.h"
 #include "panels/HeaderLinks.h"
+#include "panels/OnlineReminder.h"
 #include "platform/BrowserPane.h"
 #include "widgets/ClickableLabel.h"
 
@@ -20,6 +21,9 @@ WindowWiring::WindowWiring(frmCX &window, const EndpointSettings &settings, Plat
                      [&links] { links.lblADClick(); });
     QObject::connect(qobject_cast<ClickableLabel *>(m.lblDaohang), &ClickableLabel::clicked,
                      &window, [&links] { links.lblDaohangClick(); });
+    OnlineReminder &reminder = m_panels.onlineReminder();
+    QObject::connect(qobject_cast<ClickableLabel *>(m.lblTRemind), &ClickableLabel::clicked,
+                     &window, [&reminder] { reminder.lblTRemindClick(); });
 
     // The buttons whose click needs a page: the engine is made ready while a
     // person reaches for one.

@@ -272,6 +272,16 @@ void frmCX::buildWangwangPanel() {
     m.imgTshow = picture(fraTaobao, "imgTshow", twips(1680, 360, 1155, 285), pictures::onlineBadge);
     m.lblTStatus = label(fraTaobao, "lblTStatus", twips(1080, 720, 2415, 255), QString());
     m.lblTStatus->setAlignment(Qt::AlignCenter);
+    // Beside the badges, where nothing else stands: shown after an offline answer.
+    auto *remind = place<ClickableLabel>(fraTaobao, "lblTRemind", twips(3120, 360, 1215, 255));
+    QFont underlined = remind->font();
+    underlined.setUnderline(true);
+    remind->setFont(underlined);
+    setTextColour(remind, remind->palette().color(QPalette::Link));
+    remind->setCursor(pictures::pointingCursor());
+    remind->setFocusPolicy(Qt::StrongFocus);
+    remind->hide();
+    m.lblTRemind = remind;
     auto *lblTL = label(m.fraWangwang, "lblTL", twips(360, 480, 2535, 255), texts::WangwangPrompt);
 
     m.imgThide->setAccessibleName(texts::OfflineBadgeName);
@@ -321,9 +331,9 @@ void frmCX::setTabOrder() {
     // The window's tab table, without the stops nobody can see: the group
     // prefix box, the panes and the banner.
     const char *const order[] = {
-        "cmbQQ",    "cmdQchaxun",  "cmdQliao", "cmdQgp",   "cmbTaobao", "cmdTchaxun",
-        "cmdTliao", "cmdAlichn",   "txtOther", "cmdMSN",   "cmdYahoo",  "cmdSkype",
-        "cmdQQ",    "cmdWangwang", "cmdOther", "cmdAbout",
+        "cmbQQ",    "cmdQchaxun", "cmdQliao",    "cmdQgp",   "cmbTaobao", "cmdTchaxun",
+        "cmdTliao", "cmdAlichn",  "lblTRemind",  "txtOther", "cmdMSN",    "cmdYahoo",
+        "cmdSkype", "cmdQQ",      "cmdWangwang", "cmdOther", "cmdAbout",
     };
     QWidget *previous = nullptr;
     for (const char *name : order) {

@@ -32,6 +32,7 @@
 #include "app/WindowWiring.h"
 #include "app/frmCX.h"
 #include "bench/Probe.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/DesktopShellOpen.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/EnginePane.h"
@@ -89,7 +90,11 @@ public:
         askers.append(asker.get());
         return asker;
     }
+    std::unique_ptr<RoundClock> createRoundClock() override {
+        return std::make_unique<SteadyRoundClock>();
+    }
     ShellOpen &shellOpen() override { return desktop; }
+    OnlineNotifier &onlineNotifier() override { return m_notifier; }
     InfoBox &infoBox() override { return m_infoBox; }
     const NumericTest &numericTest() const override { return m_numbers; }
 
@@ -105,6 +110,7 @@ private:
     PresenceHost m_presence;
     EngineHost m_engine;
     MessageInfoBox m_infoBox;
+    DesktopNotifier m_notifier;
     LocaleNumberCheck m_numbers{QLocale::system()};
 };
 

@@ -4,7 +4,7 @@
 //   bench_watch ROUNDS INTERVAL_MS ACCOUNT...
 #include "commandline/CommandLine.h"
 #include "commandline/CommandLineOptions.h"
-#include "commandline/RoundClock.h"
+#include "platform/RoundClock.h"
 
 #include <QCoreApplication>
 #include <QTimer>

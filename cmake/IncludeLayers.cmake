@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # A folder's layer name: its path with "/" as "_".
 set(folders rules addresses terminal platform engine/channel gate presence/module presence widgets
-            desktop engine/host engine/process panels commandline app resources)
+            desktop engine/host engine/process watch panels commandline app resources)
 set(below_rules rules addresses)
 set(below_addresses ${below_rules})
 set(below_terminal ${below_rules} terminal)
@@ -20,10 +20,11 @@ set(below_widgets ${below_platform} widgets)
 set(below_desktop ${below_platform} terminal desktop)
 set(below_engine_host ${below_engine_channel} terminal widgets gate engine/host)
 set(below_engine_process ${below_engine_channel} gate engine/process)
-set(below_panels ${below_platform} panels)
-set(below_commandline ${below_platform} terminal presence desktop commandline)
-set(below_app ${below_platform} terminal engine/channel engine/host presence desktop widgets panels
-              commandline app resources)
+set(below_watch ${below_platform} watch)
+set(below_panels ${below_platform} watch panels)
+set(below_commandline ${below_platform} terminal presence desktop watch commandline)
+set(below_app ${below_platform} terminal engine/channel engine/host presence desktop widgets watch
+              panels commandline app resources)
 set(below_resources ${below_app})
 
 # The folder of a path: the longest folder of the list it lies in.

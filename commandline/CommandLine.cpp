@@ -3,12 +3,12 @@
 
 #include "commandline/CommandLineOptions.h"
 #include "commandline/PresenceOutput.h"
-#include "commandline/RoundClock.h"
-#include "commandline/WangwangBatch.h"
 #include "commandline/WangwangRounds.h"
 #include "desktop/DesktopNotifier.h"
+#include "platform/RoundClock.h"
 #include "presence/PresenceHost.h"
 #include "rules/SendableText.h"
+#include "watch/WangwangBatch.h"
 
 #include <QCoreApplication>
 #include <QFile>

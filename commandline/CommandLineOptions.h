@@ -1,5 +1,7 @@
 #pragma once
 
+#include "watch/WangwangBatch.h"
+
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -7,11 +9,6 @@
 #include <variant>
 
 namespace lanque {
-
-// The shortest watch interval: the service is not to be hammered.
-inline constexpr std::chrono::seconds ShortestWatch{30};
-// A watch's interval when --watch is given without one.
-inline constexpr std::chrono::seconds DefaultWatch{60};
 
 // What the command line asks for.
 struct CommandLineOptions {

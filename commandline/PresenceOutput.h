@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline/WangwangBatch.h"
+#include "watch/WangwangBatch.h"
 
 #include <QDateTime>
 #include <cstdio>

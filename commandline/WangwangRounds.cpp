@@ -1,6 +1,6 @@
 #include "commandline/WangwangRounds.h"
 
-#include "commandline/RoundClock.h"
+#include "platform/RoundClock.h"
 
 namespace lanque {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commandline/PresenceOutput.h"
-#include "commandline/WangwangBatch.h"
+#include "watch/WangwangBatch.h"
 
 #include <QObject>
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "desktop/DesktopNotifier.h"
 #include "terminal/TerminalLines.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -12,10 +13,11 @@
 
 namespace lanque {
 
-void DesktopNotifier::accountOnline(const QString &account) {
+void DesktopNotifier::send(const QString &account,
+                           std::function<void(const QString &whyNot)> done) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return sayUnavailable(QStringLiteral("there is no session bus"));
+        return done(QStringLiteral("there is no session bus"));
     QDBusMessage notify = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("/org/freedesktop/Notifications"),
@@ -27,12 +29,29 @@ void DesktopNotifier::accountOnline(const QString &account) {
            << -1;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(notify), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher *finished) {
+            [done = std::move(done)](QDBusPendingCallWatcher *finished) {
                 const QDBusPendingReply<uint> reply = *finished;
-                if (reply.isError())
-                    sayUnavailable(reply.error().message());
                 finished->deleteLater();
+                done(reply.isError() ? reply.error().message() : QString());
             });
+}
+
+void DesktopNotifier::notifyOnline(const QString &account, std::function<void(bool shown)> shown) {
+    send(account, [shown = std::move(shown)](const QString &whyNot) {
+        if (shown)
+            shown(whyNot.isEmpty());
+    });
+}
+
+void DesktopNotifier::askForAttention(QWidget *window) {
+    QApplication::alert(window);
+}
+
+void DesktopNotifier::accountOnline(const QString &account) {
+    send(account, [this](const QString &whyNot) {
+        if (!whyNot.isEmpty())
+            sayUnavailable(whyNot);
+    });
 }
 
 void DesktopNotifier::sayIfUnavailable() {

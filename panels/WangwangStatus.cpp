@@ -31,8 +31,14 @@ void WangwangStatus::load() {
 
 void WangwangStatus::ask(const QString &presenceAddress) {
     m_query = m_asker.ask(presenceAddress);
+    m_underWay = true;
     // The badge stays as it was until the answer comes.
     m_window.lblTStatus->setText(texts::WangwangChecking);
+    Q_EMIT asked();
+}
+
+void WangwangStatus::showOnline() {
+    show(PresenceAnswer::Online);
 }
 
 void WangwangStatus::say(const QString &text) {
@@ -41,8 +47,12 @@ void WangwangStatus::say(const QString &text) {
 
 void WangwangStatus::onAnswered(QuestionId id, const ServiceReply &answer) {
     // A question that a newer one cut short is not the one shown.
-    if (id == m_query)
-        show(judgePresence(answer, m_offlineImages, m_imagePrefixes));
+    if (id != m_query)
+        return;
+    m_underWay = false;
+    const PresenceAnswer presence = judgePresence(answer, m_offlineImages, m_imagePrefixes);
+    show(presence);
+    Q_EMIT answered(presence);
 }
 
 void WangwangStatus::show(PresenceAnswer answer) {

@@ -25,6 +25,15 @@ public:
     void ask(const QString &presenceAddress);
     // Says `text` in the status line; the badge keeps what it shows.
     void say(const QString &text);
+    // Whether a question is under way: its answer is still to be shown.
+    bool isAsking() const { return m_underWay; }
+    // Shows that the account in the box is online, as the service's answer would.
+    void showOnline();
+
+Q_SIGNALS:
+    // A question is asked; its answer, which is shown.
+    void asked();
+    void answered(lanque::PresenceAnswer answer);
 
 private:
     void onAnswered(QuestionId id, const ServiceReply &answer);
@@ -36,6 +45,7 @@ private:
     const QStringList m_imagePrefixes;
     PresenceAsker &m_asker;
     QuestionId m_query = 0; // questions are numbered from 1
+    bool m_underWay = false;
 };
 
 } // namespace lanque

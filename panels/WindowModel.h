@@ -41,6 +41,7 @@ struct WindowModel {
     QLabel *lblTStatus = nullptr;
     QWidget *imgThide = nullptr;
     QWidget *imgTshow = nullptr;
+    QLabel *lblTRemind = nullptr; // a link: the window reports its clicks
 
     QLineEdit *txtOther = nullptr;
     QAbstractButton *cmdMSN = nullptr;

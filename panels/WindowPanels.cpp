@@ -1,6 +1,7 @@
 #include "panels/WindowPanels.h"
 
 #include "panels/HeaderLinks.h"
+#include "panels/OnlineReminder.h"
 #include "panels/OtherPanel.h"
 #include "panels/QqPanel.h"
 #include "panels/WangwangPanel.h"
@@ -25,6 +26,9 @@ WindowPanels::WindowPanels(const WindowModel &window, const EndpointSettings &se
           *m_wangwangAsker, *m_hiddenPane))
     , m_wangwangPanel(std::make_unique<WangwangPanel>(window, m_addresses, *m_hiddenPane,
                                                       platform.infoBox(), *m_wangwangStatus))
+    , m_onlineReminder(std::make_unique<OnlineReminder>(
+          window, m_addresses, *m_wangwangStatus, [&platform] { return platform.createAsker(); },
+          platform.createRoundClock(), platform.onlineNotifier()))
     , m_otherPanel(
           std::make_unique<OtherPanel>(window, m_addresses, *m_hiddenPane, platform.infoBox()))
     , m_headerLinks(std::make_unique<HeaderLinks>(m_addresses.settings(), platform.shellOpen(),

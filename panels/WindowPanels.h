@@ -9,6 +9,7 @@ namespace lanque {
 class BrowserPane;
 class HeaderLinks;
 class PresenceAsker;
+class OnlineReminder;
 class OtherPanel;
 class Platform;
 class QqPanel;
@@ -33,6 +34,7 @@ public:
     BrowserPane &visiblePane() { return *m_visiblePane; }
     BrowserPane &hiddenPane() { return *m_hiddenPane; }
     HeaderLinks &headerLinks() { return *m_headerLinks; }
+    OnlineReminder &onlineReminder() { return *m_onlineReminder; }
 
 private:
     const ServiceAddresses m_addresses;
@@ -45,6 +47,7 @@ private:
     // Destroyed after the Wangwang panel, which uses it.
     std::unique_ptr<WangwangStatus> m_wangwangStatus;
     std::unique_ptr<WangwangPanel> m_wangwangPanel;
+    std::unique_ptr<OnlineReminder> m_onlineReminder;
     std::unique_ptr<OtherPanel> m_otherPanel;
     std::unique_ptr<HeaderLinks> m_headerLinks;
 };

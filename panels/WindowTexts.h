@@ -59,6 +59,21 @@ inline const QString OfflineBadgeName = QStringLiteral("给我留言");
 inline const QString OnlineBadgeName = QStringLiteral("和我联系");
 inline const QString HiddenPaneName = QStringLiteral("旺旺后台查询");
 inline const QString WangwangEmpty = QStringLiteral("请输入旺旺帐号!");
+// The reminder of an account that is offline: asked again each minute, told when online.
+inline const QString RemindCaption = QStringLiteral("上线提醒");
+inline const QString RemindCancelCaption = QStringLiteral("取消提醒");
+inline const QString RemindTip =
+    QStringLiteral("每分钟再查询一次该旺旺帐号，上线时发出桌面通知提醒您");
+inline QString remindingTip(const QString &account) {
+    return QStringLiteral("正在等待%1上线（每分钟查询一次），上线时提醒您；点击取消提醒")
+        .arg(account);
+}
+inline QString noNotificationTip(const QString &account) {
+    return QStringLiteral("%1已上线，但无法显示桌面通知").arg(account);
+}
+inline QString remindFailedTip(const QString &account) {
+    return QStringLiteral("连续三次查询失败，已停止提醒%1上线").arg(account);
+}
 
 // The other messengers.
 inline const QString OtherPrompt = QStringLiteral("请输入其他帐号:");

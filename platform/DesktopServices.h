@@ -50,6 +50,17 @@ public:
     virtual void show(QWidget *owner, const QString &prompt, const QString &title) = 0;
 };
 
+// Tells the person, beyond the window, that an account they watch came online.
+class OnlineNotifier {
+public:
+    virtual ~OnlineNotifier() = default;
+    // A desktop notification that names `account`; `shown` hears, later,
+    // whether one could be shown.
+    virtual void notifyOnline(const QString &account, std::function<void(bool shown)> shown) = 0;
+    // `window` asks for the person's attention, as the desktop shows that.
+    virtual void askForAttention(QWidget *window) = 0;
+};
+
 // Whether the platform's text-to-number conversion reads the whole text as a number.
 class NumericTest {
 public:

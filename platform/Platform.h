@@ -3,6 +3,7 @@
 #include "platform/BrowserPane.h"
 #include "platform/DesktopServices.h"
 #include "platform/PresenceAsker.h"
+#include "platform/RoundClock.h"
 
 #include <memory>
 
@@ -21,7 +22,11 @@ public:
     // Asks presence questions without a page.
     virtual std::unique_ptr<PresenceAsker> createAsker() = 0;
 
+    // The time a watch of an account keeps.
+    virtual std::unique_ptr<RoundClock> createRoundClock() = 0;
+
     virtual ShellOpen &shellOpen() = 0;
+    virtual OnlineNotifier &onlineNotifier() = 0;
     virtual InfoBox &infoBox() = 0;
     virtual const NumericTest &numericTest() const = 0;
 };

@@ -3,10 +3,9 @@
 // tells, and when the next round starts.
 #include "addresses/ServiceAddresses.h"
 #include "commandline/PresenceOutput.h"
-#include "commandline/RoundClock.h"
-#include "commandline/WangwangBatch.h"
 #include "commandline/WangwangRounds.h"
 #include "tests/support/FakePlatform.h"
+#include "watch/WangwangBatch.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -19,19 +18,7 @@
 using namespace lanque;
 using namespace std::chrono_literals;
 using test::FakeAsker;
-
-// Time passes when the test says; a wake comes when the test fires it.
-class FakeRoundClock final : public RoundClock {
-public:
-    std::chrono::steady_clock::time_point now() const override { return at; }
-    void wakeIn(std::chrono::milliseconds delay) override { wakes.append(delay); }
-    void cancel() override { cancelled = true; }
-    void fire() { Q_EMIT due(); }
-
-    std::chrono::steady_clock::time_point at{};
-    QList<std::chrono::milliseconds> wakes;
-    bool cancelled = false;
-};
+using test::FakeRoundClock;
 
 // The batch, its rounds and their output on the fakes.
 struct Watch {

@@ -1,5 +1,6 @@
 #include "widgets/ClickableLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace lanque {
@@ -16,6 +17,16 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
     if (click)
         Q_EMIT clicked();
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 } // namespace lanque

@@ -31,13 +31,22 @@ public:
         askers.append(asker.get());
         return asker;
     }
+    std::unique_ptr<RoundClock> createRoundClock() override {
+        auto made = std::make_unique<FakeRoundClock>();
+        clock = made.get();
+        return made;
+    }
     ShellOpen &shellOpen() override { return *desktop; }
+    OnlineNotifier &onlineNotifier() override { return *notifier; }
     InfoBox &infoBox() override { return infoBoxes; }
     const NumericTest &numericTest() const override { return numbers; }
 
     FakeShellOpen shell;
     ShellOpen *desktop = &shell;
     FakeInfoBox infoBoxes;
+    FakeRoundClock *clock = nullptr;
+    FakeNotifier fakeNotifier;
+    OnlineNotifier *notifier = &fakeNotifier;
     FakeNumericTest numbers;
     EngineHost engine{EngineHost::installedProgramPath(), test::loopbackSites()};
     QNetworkAccessManager network;

@@ -5,6 +5,7 @@
 #include "tests/support/ServiceReplies.h"
 #include "tests/support/TestSettings.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
 #include <algorithm>
@@ -25,6 +26,48 @@ public:
 
     QStringList notices;
     QList<QByteArray> pictures;
+};
+
+// Time passes when the test says; a wake comes when the test fires it.
+class FakeRoundClock final : public RoundClock {
+public:
+    std::chrono::steady_clock::time_point now() const override { return at; }
+    void wakeIn(std::chrono::milliseconds delay) override {
+        wakes.append(delay);
+        waiting = true;
+    }
+    void cancel() override {
+        cancelled = true;
+        waiting = false;
+    }
+    // The wake asked for has come.
+    void fire() {
+        waiting = false;
+        Q_EMIT due();
+    }
+
+    std::chrono::steady_clock::time_point at{};
+    QList<std::chrono::milliseconds> wakes;
+    bool waiting = false;
+    bool cancelled = false;
+};
+
+// Records every account it is to tell of and every window that asks for
+// attention; a notification is shown, or not, as `canShow` says.
+class FakeNotifier final : public OnlineNotifier {
+public:
+    void notifyOnline(const QString &account, std::function<void(bool shown)> shown) override {
+        told.append(account);
+        // Later, as the desktop's service answers.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [shown, canShow = canShow] { shown(canShow); },
+            Qt::QueuedConnection);
+    }
+    void askForAttention(QWidget *window) override { attention.append(window); }
+
+    bool canShow = true;
+    QStringList told;
+    QList<QWidget *> attention;
 };
 
 // Records every address it is sent to; completions are raised by the test.
@@ -153,13 +196,21 @@ public:
         askers.append(asker.get());
         return asker;
     }
+    std::unique_ptr<RoundClock> createRoundClock() override {
+        auto made = std::make_unique<FakeRoundClock>();
+        clock = made.get();
+        return made;
+    }
     ShellOpen &shellOpen() override { return shell; }
+    OnlineNotifier &onlineNotifier() override { return notifier; }
     InfoBox &infoBox() override { return infoBoxes; }
     const NumericTest &numericTest() const override { return numbers; }
 
     FakePane *visiblePane = nullptr;
     FakePane *hiddenPane = nullptr;
-    QList<FakeAsker *> askers; // the QQ panel's, then the Wangwang panel's
+    QList<FakeAsker *> askers; // the QQ panel's, the Wangwang panel's, then a watch's
+    FakeRoundClock *clock = nullptr;
+    FakeNotifier notifier;
     FakeShellOpen shell;
     FakeInfoBox infoBoxes;
     FakeNumericTest numbers;

@@ -60,6 +60,7 @@ inline WindowModel bareModel(QWidget &window) {
     m.lblTStatus = make(new QLabel, "lblTStatus");
     m.imgThide = make(new QWidget, "imgThide");
     m.imgTshow = make(new QWidget, "imgTshow");
+    m.lblTRemind = make(new QLabel, "lblTRemind");
     m.txtOther = make(new QLineEdit, "txtOther");
     m.cmdMSN = button("cmdMSN");
     m.cmdYahoo = button("cmdYahoo");

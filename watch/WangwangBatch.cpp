@@ -1,4 +1,4 @@
-#include "commandline/WangwangBatch.h"
+#include "watch/WangwangBatch.h"
 
 namespace lanque {
 

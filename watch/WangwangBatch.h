@@ -7,11 +7,17 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace lanque {
+
+// The shortest interval between a watch's rounds: the service is not to be hammered.
+inline constexpr std::chrono::seconds ShortestWatch{30};
+// The interval of a watch that names none, and of the window's.
+inline constexpr std::chrono::seconds DefaultWatch{60};
 
 // What one question about an account came to: all that is printed of it.
 struct AccountAnswer {
