@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints one table of medians.
 
-    python3 bench/run.py BUILD_BIN_DIR [RUNS] [chats|wangwang|start-up [HOGS]]
+    python3 bench/run.py [--watch] [--write FILE] BUILD_BIN_DIR [RUNS] [chats|wangwang|start-up [HOGS]]
+
+--watch adds the rows of a 1,000-round watch (some 17 minutes); --write FILE also writes
+the table, with the commit, the date and the machine, to FILE (scripts/bench.sh writes
+docs/performance.md).
 
 With "chats" or "wangwang", only the gate's row and those rows (to set one build beside
 another, or to look at one thing). With "start-up", only the start-up rows, with HOGS
@@ -265,18 +269,36 @@ def chats(bin_dir, quick, runs):
 
 
 def main():
-    bin_dir = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+    # --watch: the 1,000-round watch rows too (some 17 minutes); --write FILE: the table,
+    # with the commit, the date and the machine, written to FILE as well.
+    arguments = sys.argv[1:]
+    with_watch = "--watch" in arguments
+    if with_watch:
+        arguments.remove("--watch")
+    written = None
+    if "--write" in arguments:
+        at = arguments.index("--write")
+        written = arguments[at + 1]
+        del arguments[at:at + 2]
+    bin_dir = arguments[0]
+    runs = int(arguments[1]) if len(arguments) > 1 else 11
+
+    def report(rows):
+        print_table(runs, rows)
+        if written:
+            write_report(written, runs, rows, with_watch)
     b = lambda name: os.path.join(bin_dir, name)
     median = statistics.median
 
     # "chats", "wangwang", "presence", "start-up", "engine": those rows alone
-    only = sys.argv[3] if len(sys.argv) > 3 else None
+    only = arguments[2] if len(arguments) > 2 else None
+    if only == "start-up":
+        sys.argv = [sys.argv[0]] + arguments
     if only == "start-up":
         hog_count = int(sys.argv[4]) if len(sys.argv) > 4 else 0
         busy = hogs(hog_count)
         try:
-            print_table(runs, start_up_rows(bin_dir, runs, hog_count))
+            report(start_up_rows(bin_dir, runs, hog_count))
         finally:
             for process in busy:
                 process.kill()
@@ -298,26 +320,36 @@ def main():
         if only not in ("chats", "presence", "engine"):
             for delay, (_, at) in standins.items():
                 command_rows += wangwang_rows(delay, *wangwang_command(bin_dir, at, runs))
-            command_rows += watch_rows(*watch_figures(bin_dir, standins[0][1]))
+            if with_watch:
+                command_rows += watch_rows(*watch_figures(bin_dir, standins[0][1]))
         if only == "chats":
-            print_table(runs, rows + chat_rows(chats(bin_dir, standins[0][1], runs)))
+            report(rows + chat_rows(chats(bin_dir, standins[0][1], runs)))
             return
         if only == "wangwang":
-            print_table(runs, rows + command_rows)
+            report(rows + command_rows)
             return
         if only == "presence":
-            print_table(runs, presence_rows(presence_figures(bin_dir, standins, runs)))
+            report(presence_rows(presence_figures(bin_dir, standins, runs)))
             return
         if only == "engine":
-            print_table(runs, start_up_rows(bin_dir, max(runs, 30), 0) +
+            report(start_up_rows(bin_dir, max(runs, 30), 0) +
                         release_rows(bin_dir, host, runs) +
                         chat_rows(chats(bin_dir, standins[0][1], runs)))
             return
         rows += command_rows
+        busy = hogs(4)
+        try:
+            _, busy_text_start, busy_lanque_start = start_up(
+                [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"],
+                 [b("lanque_bench"), "start"]], max(runs, 30))
+        finally:
+            for process in busy:
+                process.kill()
         bare_start, text_start, lanque_start = start_up(
             [[b("bench_bare"), "start"], [b("bench_bare"), "start-text"], [b("lanque_bench"), "start"]],
             max(runs, 30))
         bare_idle = median(figures([b("bench_bare"), "idle"], "pss_mib", runs))
+        text_idle = median(figures([b("bench_bare"), "idle-text"], "pss_mib", runs))
         lanque_idle = median(figures([b("lanque_bench"), "idle"], "pss_mib", runs))
         presence = presence_figures(bin_dir, standins, runs)
         engine_rows = release_rows(bin_dir, host, runs)
@@ -329,6 +361,11 @@ def main():
     rows += [
         ("start-up to first frame (ms)", lanque_start, "text floor", text_start,
          lanque_start / text_start, "≤ 1.15 × text floor", lanque_start <= 1.15 * text_start),
+        ("start-up to first frame, 4 processes spinning on the CPU (ms)", busy_lanque_start,
+         "text floor, likewise", busy_text_start, busy_lanque_start / busy_text_start,
+         "≤ 1.25 × text floor", busy_lanque_start <= 1.25 * busy_text_start),
+        ("memory at idle (PSS MiB)", lanque_idle, "text floor", text_idle,
+         lanque_idle / text_idle, "≤ 1.5 × text floor", lanque_idle <= 1.5 * text_idle),
         ("start-up, against the window without text (ms)", lanque_start, "bare", bare_start,
          lanque_start / bare_start, "(for reference)", None),
         ("memory at idle, against the window without text (PSS MiB)", lanque_idle, "bare",
@@ -336,7 +373,7 @@ def main():
     ]
     rows += presence_rows(presence)
     rows += engine_rows
-    print_table(runs, rows + chat_rows(handoffs))
+    report(rows + chat_rows(handoffs))
 
 
 def release_rows(bin_dir, host, runs):
@@ -479,6 +516,45 @@ def print_table(runs, rows):
         shown_ratio = "—" if ratio is None else f"{ratio:.2f}"
         print(f"| {name} | {value:.1f} | {baseline} | {base:.1f} | {shown_ratio} | {target} | "
               f"{'—' if met is None else 'yes' if met else 'no'} |")
+
+
+def write_report(path, runs, rows, with_watch):
+    """The table of this run, with what it ran on, as Markdown in `path`."""
+    def run(*command):
+        return subprocess.run(command, capture_output=True, text=True).stdout.strip()
+    commit = run("git", "rev-parse", "--short", "HEAD")
+    if run("git", "status", "--porcelain", "--untracked-files=no"):
+        commit += " with changes not committed"
+    with open("/etc/debian_version") as version:
+        debian = version.read().strip()
+    model = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
+                  if line.startswith("model name")), "unknown")
+    missed = [row[0] for row in rows if row[6] is False]
+    lines = [
+        "# Performance",
+        "",
+        "Written by `scripts/bench.sh` from one run; every figure below comes from that run.",
+        "",
+        f"- commit: {commit}",
+        f"- date: {time.strftime('%Y-%m-%d %H:%M %Z')}",
+        f"- machine: {os.cpu_count()} cores ({model}), Debian {debian}",
+        f"- medians of {runs} runs ({RELEASE_RUNS} after an idle release); stand-in delays "
+        f"{', '.join(map(str, DELAYS_MS))} ms a response (0 for the chats)",
+        "- the 1,000-round watch rows: " + ("run" if with_watch else
+                                           "not run (`scripts/bench.sh --watch` runs them)"),
+        "",
+        "| figure | lanque | baseline | baseline value | ratio | line | met |",
+        "|---|---:|---|---:|---:|---|---|",
+    ]
+    for name, value, baseline, base, ratio, target, met in rows:
+        shown_ratio = "—" if ratio is None else f"{ratio:.2f}"
+        lines.append(f"| {name} | {value:.1f} | {baseline} | {base:.1f} | {shown_ratio} | "
+                     f"{target} | {'—' if met is None else 'yes' if met else '**no**'} |")
+    lines += ["", "Rows that miss their line in this run:" if missed else
+              "Every row with a line meets it in this run."]
+    lines += [f"- {name}" for name in missed]
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

@@ -67,9 +67,19 @@ foreach(host LANQUE_QQ_PRESENCE_HOST LANQUE_QQ_GROUP_HOST LANQUE_WANGWANG_HOST
         LANQUE_TRADE_MESSENGER_HOST LANQUE_WANGWANG_IMAGE_HOST LANQUE_REFERRER_SITE)
     lanque_check_host(${host})
 endforeach()
-foreach(page LANQUE_ABOUT_PAGE LANQUE_AD_PAGE LANQUE_DIRECTORY_PAGE)
+set(LANQUE_SCREENSHOTS_ADDRESS "https://www.shizhu.cn/lanque/screenshots" CACHE STRING
+    "Where this repository's docs/screenshots/scale1 is published: the software centres' pictures")
+foreach(page LANQUE_ABOUT_PAGE LANQUE_AD_PAGE LANQUE_DIRECTORY_PAGE LANQUE_SCREENSHOTS_ADDRESS)
     lanque_check_page(${page})
 endforeach()
+# Each picture's address: the folder's, one slash, the file's name.
+string(REGEX REPLACE "/+$" "" screenshots "${LANQUE_SCREENSHOTS_ADDRESS}")
+foreach(panel qq wangwang other)
+    string(TOUPPER ${panel} name)
+    set(LANQUE_SCREENSHOT_${name} "${screenshots}/${panel}.png")
+endforeach()
+message(STATUS "the software centres' pictures: ${LANQUE_SCREENSHOT_QQ} ${LANQUE_SCREENSHOT_WANGWANG} "
+               "${LANQUE_SCREENSHOT_OTHER}")
 lanque_check_number(LANQUE_DEFAULT_QQ_NUMBER 9)
 lanque_check_number(LANQUE_DEFAULT_GROUP_NUMBER 8)
 if(NOT LANQUE_WANGWANG_CHARSET MATCHES "^(GB18030|UTF-8)$")

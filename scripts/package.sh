@@ -5,12 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages cmake g++ make pkg-config qt6-base-dev qt6-webengine-dev \
-    qt6-webengine-dev-tools libgl-dev zlib1g-dev psl dpkg-dev
+ensure_packages "${build_packages[@]}" "${package_packages[@]}"
 package_dir=${PACKAGE_BUILD_DIR:-build/package}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# Installed under /usr, the engine program and the presence module go where Debian keeps a
-# program's private files: /usr/lib/<triplet>/lanque.
+# Installed under /usr, the engine program, its helper and the presence module go where
+# Debian keeps a program's private files: /usr/lib/lanque, as cmake --install puts them.
 cmake -S . -B "$package_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr \
     -DLANQUE_BENCHMARKS=OFF \

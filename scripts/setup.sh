@@ -14,36 +14,22 @@ if [ "${1:-}" = "--run" ]; then
     shift
 fi
 
-# To build the program and run it.
-packages=(
-    cmake g++ make pkg-config
-    qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin libgl-dev
-    zlib1g-dev       # inflating presence answers under a limit
-    libglib2.0-dev   # GIO: the desktop's application for an address, and its launch
-    libxcb1-dev      # the window's hints on X11: one size, no resize handles
-    psl              # the public suffix list, for the sites the panes may reach
-    fonts-noto-cjk   # Chinese serif and sans faces, for "宋体" and "黑体"
-    qt6-translations-l10n  # Qt's own texts (a box's button, an input's menu) in Chinese
-    qt6-wayland      # Qt's Wayland platform plugin: a native window on a Wayland desktop
-)
-# To test it as well.
+packages=("${build_packages[@]}" "${run_packages[@]}")
 if ! $only_run; then
-    packages+=(
-        xvfb xauth       # an X server for the desktop hand-off tests and for machines without a display
-        x11-utils        # xwininfo, which sees the window come up in the quiet-terminal test
-        xdotool          # Tab pressed from outside, as a person presses it
-        xdg-utils        # xdg-open, the benchmark's old hand-off floor
-        dbus at-spi2-core  # the accessibility bus, for the screen-reader and Wayland tests
-        weston           # a headless Wayland compositor, for the Wayland test
-        dpkg-dev lintian appstream desktop-file-utils  # the package and its entries, checked
-    )
+    packages+=("${package_packages[@]}" "${test_packages[@]}")
 fi
 
 ensure_packages "${packages[@]}"
 
 if $only_run; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-        -DLANQUE_BENCHMARKS=OFF "$@"
+    # A build/ that is set up already, with its tests or without, stays as it
+    # is: the program is one of its targets either way.
+    if [ ! -f build/CMakeCache.txt ]; then
+        cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+            -DLANQUE_BENCHMARKS=OFF "$@"
+    elif (($#)); then
+        cmake -S . -B build "$@"
+    fi
     cmake --build build --parallel "$(nproc)" --target lanque
 else
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \

@@ -9,7 +9,7 @@ staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 cmake --install "$build_dir" --prefix "$staging/usr" >/dev/null
 desktop-file-validate "$staging/usr/share/applications/cn.shizhu.lanque.desktop"
-appstreamcli validate --no-net "$staging/usr/share/metainfo/cn.shizhu.lanque.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$staging/usr/share/metainfo/cn.shizhu.lanque.metainfo.xml"
 # The package is built under the build folder this test was given.
 PACKAGE_BUILD_DIR="$(realpath "$build_dir")/package" "$source_dir/scripts/package.sh" \
     >"$staging/package.log" 2>&1 || { cat "$staging/package.log"; exit 1; }
