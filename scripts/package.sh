@@ -9,7 +9,8 @@ ensure_packages "${build_packages[@]}" "${package_packages[@]}"
 package_dir=${PACKAGE_BUILD_DIR:-build/package}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # Installed under /usr, the engine program, its helper and the presence module go where
-# Debian keeps a program's private files: /usr/lib/lanque, as cmake --install puts them.
+# Debian keeps a program's private files, /usr/lib/<triplet>/lanque, as cmake --install
+# puts them under any prefix.
 cmake -S . -B "$package_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr \
     -DLANQUE_BENCHMARKS=OFF \
