@@ -14,4 +14,9 @@ appstreamcli validate --pedantic --no-net "$staging/usr/share/metainfo/cn.shizhu
 PACKAGE_BUILD_DIR="$(realpath "$build_dir")/package" "$source_dir/scripts/package.sh" \
     >"$staging/package.log" 2>&1 || { cat "$staging/package.log"; exit 1; }
 lintian --fail-on error,warning "$(realpath "$build_dir")"/package/lanque_*.deb
+# The package holds what cmake --install installs, each file where it puts it.
+(cd "$staging" && find usr ! -type d | sort) >"$staging/installed.txt"
+dpkg-deb -c "$(realpath "$build_dir")"/package/lanque_*.deb | awk '{print $6}' |
+    sed 's|^\./||' | grep -v '/$' | sort >"$staging/packaged.txt"
+diff -u "$staging/installed.txt" "$staging/packaged.txt"
 echo "package checks passed"
