@@ -27,6 +27,14 @@ while [ "$folder" != / ]; do
     fi
     folder=$(dirname "$folder")
 done
+# The browser's sandbox needs a user namespace of its own, which no ordinary
+# user may make in a chroot or where the system forbids it.
+if ! runuser -u "$user" -- unshare --user true 2>/dev/null; then
+    echo "The engine's and the desktop's tests as $user are not run: this system lets no" \
+        "ordinary user make a user namespace (a chroot, or a kernel that forbids it), which" \
+        "the browser's sandbox needs."
+    exit 0
+fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 chown "$user:" "$home"

@@ -17,7 +17,6 @@ using test::PaneFixture;
 namespace {
 
 QString isolationProblem;
-QTemporaryDir *isolationFiles = nullptr;
 
 QByteArray leakyPage() {
     // What a page on plain http could be given to carry what the user typed
@@ -116,6 +115,6 @@ private Q_SLOTS:
 int main(int argc, char *argv[]) {
     isolationProblem = test::isolateNetwork("127.0.0.1 named.lanque.test\n"
                                             "127.0.0.11 local.lanque.test\n",
-                                            {}, isolationFiles);
+                                            {}, argv);
     return lanque::test::run<TestEngineNames>(argc, argv);
 }

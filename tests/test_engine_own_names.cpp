@@ -18,7 +18,6 @@ using test::PaneFixture;
 namespace {
 
 QString isolationProblem;
-QTemporaryDir *isolationFiles = nullptr;
 
 } // namespace
 
@@ -75,6 +74,6 @@ private Q_SLOTS:
 int main(int argc, char *argv[]) {
     // Read as the engine starts: no proxy, whatever the program says.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-proxy-server");
-    isolationProblem = test::isolateNetwork({}, {}, isolationFiles);
+    isolationProblem = test::isolateNetwork({}, {}, argv);
     return lanque::test::run<TestEngineOwnNames>(argc, argv);
 }

@@ -14,6 +14,8 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFixture.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace lanque;
@@ -22,7 +24,6 @@ using test::LoopbackServer;
 namespace {
 
 QString isolationProblem;
-QTemporaryDir *isolationFiles = nullptr;
 
 // An address of the public internet, on the test network's own loopback.
 const QString PublicAddress = QStringLiteral("203.0.113.7");
@@ -156,6 +157,6 @@ int main(int argc, char *argv[]) {
                                             "img.alisoft.com\n"
                                             "127.0.0.2 this-machine.alicdn.com\n"
                                             "10.1.2.3 private.alicdn.com\n",
-                                            {PublicAddress, PrivateAddress}, isolationFiles);
+                                            {PublicAddress, PrivateAddress}, argv);
     return lanque::test::run<TestPresenceReach>(argc, argv);
 }

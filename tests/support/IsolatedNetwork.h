@@ -4,6 +4,7 @@
 // test's hosts file and then asked of the test's name server on 127.0.0.1.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -57,13 +58,24 @@ inline bool writeFile(const char *path, const QByteArray &content) {
 } // namespace isolation
 
 // Before any thread starts: this process, and whatever it starts, in a network
-// namespace of their own (as an ordinary user, inside a user namespace too), with `hosts` as
-// /etc/hosts, a resolv.conf that asks 127.0.0.1, and `addresses` (IPv4) on the loopback interface
-// beside 127.0.0.0/8. What is left of the files is kept in `files`. An empty answer means it is
-// done; otherwise it says what failed.
-inline QString isolateNetwork(const QByteArray &hosts, const QStringList &addresses,
-                              QTemporaryDir *&files) {
+// namespace of their own (as an ordinary user, inside a user namespace too),
+// with `hosts` as /etc/hosts, a resolv.conf that asks 127.0.0.1, and
+// `addresses` (IPv4) on the loopback interface beside 127.0.0.0/8. In a
+// chroot the program then starts again (`argv`) inside it: a process that
+// makes its mounts its own there names its own file by the path outside, and
+// would not find what lies beside it. The second start finds the network
+// made. An empty answer means it is done; otherwise it says what failed.
+inline QString isolateNetwork(const QByteArray &hosts, const QStringList &addresses, char *argv[]) {
     using isolation::systemError;
+    const char *const Made = "LANQUE_TEST_NETWORK_FILES";
+    if (qEnvironmentVariableIsSet(Made)) {
+        // The files are bound in place; their folder is no longer needed.
+        QDir(QString::fromLocal8Bit(qgetenv(Made))).removeRecursively();
+        qunsetenv(Made);
+        return {};
+    }
+    const QByteArray self =
+        QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
     // An ordinary user makes them in a user namespace of its own, where it is
     // still itself: what it starts runs as that user, sandbox and all.
     const uid_t user = geteuid();
@@ -92,13 +104,14 @@ inline QString isolateNetwork(const QByteArray &hosts, const QStringList &addres
     close(control);
     if (!up)
         return systemError("setting up lo");
-    files = new QTemporaryDir;
+    QTemporaryDir files;
+    files.setAutoRemove(false);
     const QList<std::pair<QString, QByteArray>> contents{
         {QStringLiteral("/etc/resolv.conf"),
          "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n"},
         {QStringLiteral("/etc/hosts"), "127.0.0.1 localhost\n" + hosts}};
     for (const auto &[target, content] : contents) {
-        QFile file(files->filePath(QFileInfo(target).fileName()));
+        QFile file(files.filePath(QFileInfo(target).fileName()));
         if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
             return QStringLiteral("cannot write ") + file.fileName();
         file.close();
@@ -106,7 +119,15 @@ inline QString isolateNetwork(const QByteArray &hosts, const QStringList &addres
                   QFile::encodeName(target).constData(), nullptr, MS_BIND, nullptr) != 0)
             return systemError("mount --bind");
     }
-    return {};
+    // Where this process still finds itself, it goes on; only in a chroot does
+    // it start again (as root: an ordinary user would lose its capabilities).
+    if (QFile::exists(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")))) {
+        files.remove();
+        return {};
+    }
+    qputenv(Made, QFile::encodeName(files.path()));
+    execv(self.constData(), argv);
+    return systemError("starting again inside the network");
 }
 
 // The name server of the test's network: it answers nothing and notes each
