@@ -61,10 +61,7 @@ void WangwangRounds::onRoundEnded(bool everyAccountAnswered) {
     m_lastRoundAnswered = everyAccountAnswered;
     if (!m_interval)
         return Q_EMIT finished();
-    // Every interval from the last round's start; at once when it took longer.
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.now() - m_roundStarted);
-    m_clock.wakeIn(std::max(std::chrono::milliseconds(0), *m_interval - elapsed));
+    m_clock.wakeForNextRound(*m_interval, m_roundStarted);
 }
 
 } // namespace lanque

@@ -68,7 +68,7 @@ void OnlineReminder::watch(const QString &account) {
             [this](int, const AccountAnswer &answer) { onRoundAnswered(answer); });
     // It was answered offline a moment ago: the first round is an interval away.
     m_roundStarted = m_clock->now();
-    nextRoundIn(m_interval);
+    m_clock->wakeForNextRound(m_interval, m_roundStarted);
 }
 
 void OnlineReminder::stopWatching() {
@@ -94,14 +94,7 @@ void OnlineReminder::onRoundAnswered(const AccountAnswer &answer) {
         m_failures = 0;
         break;
     }
-    // Every interval from the last round's start; at once when it took longer.
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->now() - m_roundStarted);
-    nextRoundIn(std::max(std::chrono::milliseconds(0), m_interval - elapsed));
-}
-
-void OnlineReminder::nextRoundIn(std::chrono::milliseconds wait) {
-    m_clock->wakeIn(wait);
+    m_clock->wakeForNextRound(m_interval, m_roundStarted);
 }
 
 void OnlineReminder::cameOnline() {

@@ -42,7 +42,6 @@ private:
     void stopWatching();
     void onRoundAnswered(const AccountAnswer &answer);
     void cameOnline();
-    void nextRoundIn(std::chrono::milliseconds wait);
     // Ends the watch with `note` on the link, which then starts none.
     void endWithNote(const QString &note);
     // What the link says and whether it shows, from the state alone.

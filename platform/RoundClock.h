@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 namespace lanque {
@@ -16,6 +17,15 @@ public:
     // `due` once `delay` has passed; a new wake takes the place of the last.
     virtual void wakeIn(std::chrono::milliseconds delay) = 0;
     virtual void cancel() = 0;
+
+    // The next round an interval after the last one started; at once when
+    // that one took longer.
+    void wakeForNextRound(std::chrono::milliseconds interval,
+                          std::chrono::steady_clock::time_point lastStarted) {
+        const auto taken =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now() - lastStarted);
+        wakeIn(std::max(std::chrono::milliseconds(0), interval - taken));
+    }
 
 Q_SIGNALS:
     void due();

@@ -31,11 +31,7 @@ public:
         askers.append(asker.get());
         return asker;
     }
-    std::unique_ptr<RoundClock> createRoundClock() override {
-        auto made = std::make_unique<FakeRoundClock>();
-        clock = made.get();
-        return made;
-    }
+    std::unique_ptr<RoundClock> createRoundClock() override { return FakeRoundClock::made(clock); }
     ShellOpen &shellOpen() override { return *desktop; }
     OnlineNotifier &onlineNotifier() override { return *notifier; }
     InfoBox &infoBox() override { return infoBoxes; }

@@ -46,6 +46,13 @@ public:
         Q_EMIT due();
     }
 
+    // A new one, kept in `kept` for the test to drive.
+    static std::unique_ptr<RoundClock> made(FakeRoundClock *&kept) {
+        auto clock = std::make_unique<FakeRoundClock>();
+        kept = clock.get();
+        return clock;
+    }
+
     std::chrono::steady_clock::time_point at{};
     QList<std::chrono::milliseconds> wakes;
     bool waiting = false;
@@ -196,11 +203,7 @@ public:
         askers.append(asker.get());
         return asker;
     }
-    std::unique_ptr<RoundClock> createRoundClock() override {
-        auto made = std::make_unique<FakeRoundClock>();
-        clock = made.get();
-        return made;
-    }
+    std::unique_ptr<RoundClock> createRoundClock() override { return FakeRoundClock::made(clock); }
     ShellOpen &shellOpen() override { return shell; }
     OnlineNotifier &onlineNotifier() override { return notifier; }
     InfoBox &infoBox() override { return infoBoxes; }
